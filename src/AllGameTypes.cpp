@@ -1,0 +1,7 @@
+#include "AllGameTypes.h"
+
+namespace cardrive {
+
+void RegisterAllGameTypes(platform::TypeRegistry&) {}
+
+}  // namespace cardrive
