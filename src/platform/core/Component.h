@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+
+namespace cardrive::platform {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+// Base of every component. The engine calls the virtual moments below; a component overrides
+// the ones it needs. Order: Awake when its object first becomes active, OnEnable each time it
+// becomes active and enabled, Start once before its first Update, OnDestroy at destruction.
+class Component : public EngineObject {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Routines belong to this component: deactivating its object or destroying it ends them;
+    // disabling only the component does not.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // The registered type name (set when created through the registry; else empty).
+    const std::string& TypeName() const { return _typeName; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnSceneLoaded(const std::string& /*sceneName*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class TypeRegistry;
+
+    GameObject* _gameObject = nullptr;
+    std::string _typeName;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _destroyed = false;
+    int _routineCount = 0;
+};
+
+}  // namespace cardrive::platform

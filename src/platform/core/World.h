@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+
+namespace cardrive::platform {
+
+class PreferencesStore;
+class AssetSystem;
+class SceneManager;
+class TypeRegistry;
+
+// Services the game reaches through the world. The application (or a test) provides them.
+struct Services {
+    PreferencesStore* prefs = nullptr;
+    AssetSystem* assets = nullptr;
+    SceneManager* scenes = nullptr;
+    TypeRegistry* types = nullptr;
+};
+
+// One running game: its objects, time, routines and engine systems. Main thread only.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return _time; }
+    const Time& time() const { return _time; }
+    Services& services() { return _services; }
+    RoutineScheduler& routines() { return _routines; }
+    MainThreadQueue& mainThread() { return _mainThread; }
+
+    // --- objects
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Destruction takes effect at the end of the frame; children go with their parent.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroys now, with OnDisable and OnDestroy: for scene changes and shutdown.
+    void DestroyImmediate(GameObject* object);
+    // The object (its root, if it has a parent) survives every scene change.
+    void MarkPersistent(GameObject* object);
+
+    const std::vector<GameObject*>& Roots() const { return _roots; }
+    std::size_t ObjectCount() const { return _objects.size(); }
+    // A root by name, or a path of names from a root joined by '/'. Active or not.
+    GameObject* Find(std::string_view path) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : _roots) {
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (GameObject* root : _roots) root->GetComponentsInChildren(out, includeInactive);
+    }
+
+    // --- building many objects at once (scene loads, template instantiation): objects created
+    // with BeginBuild get no notifications until FinishBuild, which runs Awake and OnEnable
+    // for their components in creation order.
+    GameObject* CreateForBuild(std::string name, Transform* parent = nullptr);
+    void FinishBuild(const std::vector<GameObject*>& created);
+
+    // --- scene changes (used by the scene manager)
+    void DestroyNonPersistent();
+    void NotifySceneLoaded(const std::string& sceneName);
+
+    // --- the frame
+    void RunFrame(float unscaledDeltaTime);
+    void RunFrames(int count, float unscaledDeltaTime);
+
+    // --- engine systems
+    FrameSystem* AddSystem(std::unique_ptr<FrameSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Internal: called by GameObject and Component.
+    void OnComponentActivated(Component* component);
+    void RegisterBehaviour(Component* component);
+
+private:
+    void AdvanceTime(float unscaledDeltaTime);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void DestroyPendingObjects();
+    void DestroyTree(GameObject* object);
+    void Unlink(GameObject* object);
+    void AddRoot(GameObject* object);
+    void RemoveRoot(GameObject* object);
+    friend class Transform;
+
+    Time _time;
+    double _fixedAccumulator = 0.0;
+    Services _services;
+    RoutineScheduler _routines;
+    MainThreadQueue _mainThread;
+    std::vector<std::unique_ptr<FrameSystem>> _systems;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _behaviours;  // every awoken component, in order; null when gone
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<GameObject>> _pendingObjectDestroys;
+    std::vector<Ref<Component>> _pendingComponentDestroys;
+    bool _behavioursHaveHoles = false;
+};
+
+}  // namespace cardrive::platform
