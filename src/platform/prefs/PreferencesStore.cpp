@@ -237,11 +237,10 @@ bool PreferencesStore::HasKey(std::string_view key) const {
 
 bool PreferencesStore::FlushNow() {
   if (_closed) return _closeResult;
+  // The writer has already logged a failed save once; the caller gets the outcome.
   std::string error;
   bool timedOut = false;
-  if (_shared->RequestFlush(false, error, timedOut)) return true;
-  PrefsLog(PrefsLogLevel::Error, "flushing preferences to " + _shared->paths.main + " failed: " + error);
-  return false;
+  return _shared->RequestFlush(false, error, timedOut);
 }
 
 bool PreferencesStore::Close() {
