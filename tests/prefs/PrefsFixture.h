@@ -19,6 +19,16 @@ struct LogLine {
   std::string text;
 };
 
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
 class PrefsFixture : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -60,16 +70,6 @@ protected:
     for (const auto& entry : std::filesystem::directory_iterator(_dir))
       if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
     return found;
-  }
-
-  static std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
   }
 
   std::filesystem::path _dir;

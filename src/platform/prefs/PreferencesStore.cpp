@@ -204,6 +204,10 @@ PreferencesStore::PreferencesStore(Options options) : _shared(std::make_shared<P
   }
   // Without a valid file on disk the writer saves at once, and reports if it cannot.
   if (!startup.mainFileReady) state.writeGeneration = 1;
+  // Opened before the writer starts, which then owns it. Besides sparing the first save an open,
+  // this makes the store the last connection to close, which folds the WAL back into the file.
+  std::string openError;
+  if (startup.mainFileReady && state.blockedReason.empty()) state.connection.Open(state.paths.main, openError);
 
   _writer = std::thread([shared = _shared] { shared->WriterLoop(); });
 }
