@@ -29,6 +29,14 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   out << bytes;
 }
 
+inline std::vector<std::filesystem::path> FilesStartingWithPrefix(const std::filesystem::path& directory,
+                                                                const std::string& prefix) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
 class PrefsFixture : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -66,10 +74,7 @@ protected:
   }
 
   std::vector<std::filesystem::path> FilesStartingWith(const std::string& prefix) const {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(_dir))
-      if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
-    return found;
+    return FilesStartingWithPrefix(_dir, prefix);
   }
 
   std::filesystem::path _dir;
