@@ -56,6 +56,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class TypeRegistry;
+    friend class RoutineScheduler;
 
     GameObject* _gameObject = nullptr;
     std::string _typeName;
@@ -65,6 +66,7 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
     int _routineCount = 0;
+    std::size_t _behaviourIndex = 0;
 };
 
 }  // namespace cardrive::platform

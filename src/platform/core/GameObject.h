@@ -98,6 +98,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Component;
     void PropagateActivation(bool becameActive);
 
     World& _world;
@@ -107,6 +108,7 @@ private:
     bool _destroyPending = false;
     bool _persistent = false;
     bool _building = false;  // being built by a loader: notifications wait until it is done
+    std::size_t _worldIndex = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

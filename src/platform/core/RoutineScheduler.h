@@ -13,6 +13,7 @@ struct Time;
 // Internal state of one started routine, shared between the scheduler and RoutineHandles.
 struct RoutineState {
     Routine::Handle handle;
+    std::weak_ptr<RoutineState> self;
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
     ObjectId ownerId;
@@ -45,7 +46,7 @@ public:
     void ResumeAfterFixedStep();
     void ResumeFrameWaiters();
 
-    std::size_t ActiveCount() const { return _routines.size(); }
+    std::size_t ActiveCount() const;
     const Time& time() const { return _time; }
     std::uint64_t FixedStepCount() const { return _fixedSteps; }
 

@@ -1,0 +1,47 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace cardrive::platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+
+World& Component::world() const { return _gameObject->world(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_destroyed || !_gameObject || _gameObject->_building) return;
+    if (!_gameObject->ActiveInHierarchy()) return;
+    if (enabled) {
+        world().OnComponentActivated(this);
+    } else if (_enabledCalled) {
+        _enabledCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroyed) {
+        Log::Warning("a routine of '" + (_gameObject ? _gameObject->name() : std::string("?")) +
+                     "' was not started: its object is inactive");
+        return {};
+    }
+    return RoutineHandle(world().routines().Start(this, std::move(routine)));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+
+void Component::StopAllRoutines() {
+    if (_gameObject) world().routines().StopAllOf(this);
+}
+
+}  // namespace cardrive::platform
