@@ -29,6 +29,7 @@ public:
     void AddAuthoredBinding(Binding binding) { _onClickBindings.push_back(std::move(binding)); }
 
 private:
+    void PressFromBinding() { Press(); }
     std::vector<Binding> _onClickBindings;
 };
 

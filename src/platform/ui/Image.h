@@ -29,6 +29,9 @@ public:
     ImageFillMethod fillMethod() const { return _fillMethod; }
     void SetFillMethod(ImageFillMethod method) { _fillMethod = method; }
 
+    // Authored values outside 0..1 are clamped once loaded.
+    void Awake() override { SetFillAmount(_fillAmount); }
+
 private:
     SpriteRef _sprite;
     Color _color = Color::White();

@@ -32,6 +32,7 @@ public:
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
 
 private:
+    void SetTextFromBinding(const std::string& text) { _text = text; }
     std::string _text;
     Color _color = Color::Black();
     float _fontSize = 32.0f;
