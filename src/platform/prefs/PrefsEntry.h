@@ -10,15 +10,15 @@ namespace cardrive::platform {
 enum class PrefsValueType : std::uint8_t { Int = 0, Float = 1 };
 
 struct PrefsValue {
-  PrefsValueType type = PrefsValueType::Int;
-  std::uint32_t bits = 0;
-  bool operator==(const PrefsValue&) const = default;
+    PrefsValueType type = PrefsValueType::Int;
+    std::uint32_t bits = 0;
+    bool operator==(const PrefsValue&) const = default;
 };
 
 struct PrefsEntry {
-  std::string key;
-  PrefsValue value;
-  bool operator==(const PrefsEntry&) const = default;
+    std::string key;
+    PrefsValue value;
+    bool operator==(const PrefsEntry&) const = default;
 };
 
 using PrefsEntries = std::vector<PrefsEntry>;

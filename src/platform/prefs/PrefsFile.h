@@ -10,9 +10,9 @@ struct sqlite3;
 namespace cardrive::platform {
 
 struct PrefsFileCheck {
-  bool ok = false;
-  std::string problem;  // why the file failed, for the log
-  PrefsEntries entries;
+    bool ok = false;
+    std::string problem;  // why the file failed, for the log
+    PrefsEntries entries;
 };
 
 // Opens read-only (the file is never changed) and checks SQLite's pages, the schema, every row
@@ -28,20 +28,20 @@ bool WritePrefsFileAtomically(const std::string& path, const PrefsEntries& entri
 std::string PrefsTemporaryPath(const std::string& path);
 
 class PrefsConnection {
-public:
-  PrefsConnection() = default;
-  PrefsConnection(const PrefsConnection&) = delete;
-  PrefsConnection& operator=(const PrefsConnection&) = delete;
-  ~PrefsConnection();
+  public:
+    PrefsConnection() = default;
+    PrefsConnection(const PrefsConnection&) = delete;
+    PrefsConnection& operator=(const PrefsConnection&) = delete;
+    ~PrefsConnection();
 
-  bool Open(const std::string& path, std::string& error);
-  void Close();
-  bool IsOpen() const { return _db != nullptr; }
-  // Replaces the stored state with `entries` and its checksum in one durable transaction.
-  bool Save(const PrefsEntries& entries, std::string& error);
+    bool Open(const std::string& path, std::string& error);
+    void Close();
+    bool IsOpen() const { return _db != nullptr; }
+    // Replaces the stored state with `entries` and its checksum in one durable transaction.
+    bool Save(const PrefsEntries& entries, std::string& error);
 
-private:
-  sqlite3* _db = nullptr;
+  private:
+    sqlite3* _db = nullptr;
 };
 
 }  // namespace cardrive::platform

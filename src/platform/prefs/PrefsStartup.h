@@ -8,18 +8,18 @@
 namespace cardrive::platform {
 
 struct PrefsPaths {
-  std::string directory;
-  std::string main;    // prefs.sqlite3
-  std::string backup;  // prefs.backup.sqlite3
+    std::string directory;
+    std::string main;    // prefs.sqlite3
+    std::string backup;  // prefs.backup.sqlite3
 };
 
 PrefsPaths PrefsPathsIn(const std::string& directory);
 
 struct PrefsStartupResult {
-  PrefsEntries entries;
-  std::string notice;      // one line for the player; empty when nothing was lost
-  bool mainFileReady = false;  // false: the writer must create the file at its first save
-  std::string blockedReason;   // not empty: the file must not be written at all this run
+    PrefsEntries entries;
+    std::string notice;          // one line for the player; empty when nothing was lost
+    bool mainFileReady = false;  // false: the writer must create the file at its first save
+    std::string blockedReason;   // not empty: the file must not be written at all this run
 };
 
 // Never deletes or overwrites a file that failed validation: it is renamed to
