@@ -6,15 +6,31 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace cardrive::platform {
 
 namespace {
 
+// Ads draw above every scene's interface.
+constexpr int kAdSortingOrder = 1000;
+
+void Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
+           glm::vec2 position) {
+    RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect) rect = object.AddComponent<RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(sizeDelta);
+    rect->SetAnchoredPosition(position);
+}
+
 Text* AddLabel(World& world, GameObject& parent, const std::string& name, const std::string& text) {
     GameObject* label = world.CreateGameObject(name, &parent.transform());
+    Place(*label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600.0f, 120.0f}, {0.0f, 0.0f});
     Text* t = label->AddComponent<Text>();
     t->SetText(text);
     t->SetColor(Color::White());
@@ -23,18 +39,29 @@ Text* AddLabel(World& world, GameObject& parent, const std::string& name, const 
 
 Button* AddButton(World& world, GameObject& parent, const std::string& name, const std::string& label) {
     GameObject* object = world.CreateGameObject(name, &parent.transform());
+    Place(*object, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {240.0f, 120.0f}, {-40.0f, -40.0f});
     object->AddComponent<Image>()->SetColor(Color{0.2f, 0.2f, 0.2f, 1.0f});
     Button* button = object->AddComponent<Button>();
     AddLabel(world, *object, "Label", label);
     return button;
 }
 
-GameObject* NewPanel(World& world, const std::string& name) {
+// A canvas of its own with a background: full screen, or a strip along the top.
+GameObject* NewPanel(World& world, const std::string& name, bool fullScreen) {
     GameObject* panel = world.CreateGameObject(name);
-    panel->AddComponent<Image>()->SetColor(Color{0.05f, 0.05f, 0.1f, 0.95f});
+    panel->AddComponent<Canvas>()->SetSortingOrder(kAdSortingOrder);
+    GameObject* background = world.CreateGameObject("Background", &panel->transform());
+    if (fullScreen) {
+        Place(*background, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    } else {
+        Place(*background, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 160.0f}, {0.0f, 0.0f});
+    }
+    background->AddComponent<Image>()->SetColor(Color{0.05f, 0.05f, 0.1f, 0.95f});
     world.MarkPersistent(panel);
-    return panel;
+    return background;
 }
+
+GameObject* RootOf(GameObject* background) { return &background->transform().Parent()->Owner(); }
 
 std::string SecondsLeft(double seconds) {
     return std::to_string(static_cast<int>(std::ceil(seconds > 0.0 ? seconds : 0.0)));
@@ -147,28 +174,28 @@ void LocalAdProvider::EndRewarded(bool watchedToEnd) {
 }
 
 GameObject* LocalAdProvider::BuildInterstitial() {
-    GameObject* panel = NewPanel(_world, "AdInterstitial");
+    GameObject* panel = NewPanel(_world, "AdInterstitial", true);
     AddLabel(_world, *panel, "Title", "Advertisement");
     Button* close = AddButton(_world, *panel, "Close", "Close");
     close->onClick.Subscribe([this] { CloseInterstitial(); });
     close->gameObject().SetActive(false);
     _interstitialClose = Ref<GameObject>(&close->gameObject());
-    return panel;
+    return RootOf(panel);
 }
 
 GameObject* LocalAdProvider::BuildBanner() {
-    GameObject* panel = NewPanel(_world, "AdBanner");
+    GameObject* panel = NewPanel(_world, "AdBanner", false);
     AddLabel(_world, *panel, "Title", "Advertisement");
-    return panel;
+    return RootOf(panel);
 }
 
 GameObject* LocalAdProvider::BuildRewarded() {
-    GameObject* panel = NewPanel(_world, "AdRewarded");
+    GameObject* panel = NewPanel(_world, "AdRewarded", true);
     AddLabel(_world, *panel, "Title", "Rewarded video");
     _countdown = Ref<Text>(AddLabel(_world, *panel, "Countdown", SecondsLeft(_timing.rewardedLength)));
     Button* close = AddButton(_world, *panel, "Close", "Close");
     close->onClick.Subscribe([this] { EndRewarded(false); });
-    return panel;
+    return RootOf(panel);
 }
 
 void LocalAdProvider::Input(World&) {
