@@ -1,8 +1,9 @@
 #include "platform/prefs/PrefsLog.h"
 
-#include <cstdio>
 #include <mutex>
 #include <string>
+
+#include "platform/core/Log.h"
 
 namespace cardrive::platform {
 namespace {
@@ -15,18 +16,6 @@ std::mutex& SinkMutex() {
 PrefsLogSink& Sink() {
     static PrefsLogSink sink;
     return sink;
-}
-
-const char* LevelName(PrefsLogLevel level) {
-    switch (level) {
-        case PrefsLogLevel::Info:
-            return "info";
-        case PrefsLogLevel::Warning:
-            return "warning";
-        case PrefsLogLevel::Error:
-            return "error";
-    }
-    return "?";
 }
 
 }  // namespace
@@ -42,8 +31,8 @@ void PrefsLog(PrefsLogLevel level, std::string_view message) {
         Sink()(level, message);
         return;
     }
-    std::fprintf(stderr, "[prefs %s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    static constexpr LogLevel kLevels[] = {LogLevel::Info, LogLevel::Warning, LogLevel::Error};
+    Log::Write(kLevels[static_cast<int>(level)], std::string("prefs: ").append(message));
 }
 
 }  // namespace cardrive::platform
