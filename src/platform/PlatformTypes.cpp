@@ -1,9 +1,16 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
 
 namespace cardrive::platform {
 
-void RegisterPlatformTypes(TypeRegistry&) {}
+void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterUiTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterVehicleTypes(registry);
+}
 
 }  // namespace cardrive::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/Handle.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace cardrive {
+
+// A callback taking one value.
+template <class T>
+using OnGetData = std::function<void(T)>;
+
+using CarListenerToken = std::uint64_t;
+
+// Announces each new car of the scene, tuned and ready. Listeners subscribe when they are
+// created and get every later car; an owner's listener stops when the owner is destroyed.
+class IGettingCar {
+public:
+    virtual ~IGettingCar() = default;
+    virtual CarListenerToken SubscribeOnGettingCar(const platform::EngineObject* owner,
+                                                   OnGetData<platform::VehicleController*> listener) = 0;
+    virtual void UnsubscribeOnGettingCar(CarListenerToken token) = 0;
+};
+
+}  // namespace cardrive
