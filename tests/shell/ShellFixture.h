@@ -82,6 +82,7 @@ protected:
         world->services().scenes = scenes;
         platform::AppConfig config;
         config.packageId = "com.example.test";
+        config.adsKey = adsKey;
         app = static_cast<platform::AppPlatform*>(world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
         app->SetOpener([](const std::string&) { return true; });
         if (!firstScene.empty()) {
@@ -114,6 +115,7 @@ protected:
 
     platform::GameObject* Find(const std::string& path) const { return world->Find(path); }
 
+    std::string adsKey;  // set before Boot
     platform::TypeRegistry types;
     std::unique_ptr<platform::ContentLibrary> content;
     std::unique_ptr<platform::PreferencesStore> prefs;
