@@ -14,6 +14,17 @@
 
 namespace cardrive::platform {
 
+class ContentLibrary;
+struct ContentCheckReport;
+
+// A condition on authored data that the content check tests (item indices in order, key texts
+// that must agree across scenes, ...). It reads the library and adds errors to the report.
+using ContentRule = std::function<void(const ContentLibrary&, ContentCheckReport&)>;
+struct NamedContentRule {
+    std::string name;
+    ContentRule rule;
+};
+
 enum class ArgKind { None, Bool, Int, Float, String };
 
 // A callable operation of a component, for authored bindings (buttons and the like).
@@ -32,6 +43,11 @@ struct TypeInfo {
     std::function<void*(Component*)> componentSelf;   // Component* -> this of the type
     std::function<void*(DataRecord*)> recordSelf;     // DataRecord* -> this of the type
     std::function<bool(const Component*)> isInstance;  // the component is of this type (or derived)
+    // Derivation tests without an instance (data is compiled off the main thread, where no
+    // component may be created): throwPointer throws a null T*, catchPointer says whether a
+    // thrower's pointer converts to this type's pointer.
+    void (*throwPointer)() = nullptr;
+    bool (*catchPointer)(void (*thrower)()) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -125,6 +141,8 @@ public:
         }
         info.componentSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        info.throwPointer = &detail::ThrowNullPointer<T>;
+        info.catchPointer = &detail::CatchesPointer<T>;
         if constexpr (ReflectedComponent<T>) {
             TypeBuilder<T> builder(info);
             T::Reflect(builder);
@@ -139,6 +157,8 @@ public:
         info.name = name;
         info.createRecord = [] { return std::shared_ptr<DataRecord>(std::make_shared<T>()); };
         info.recordSelf = [](DataRecord* r) -> void* { return static_cast<T*>(r); };
+        info.throwPointer = &detail::ThrowNullPointer<T>;
+        info.catchPointer = &detail::CatchesPointer<T>;
         if constexpr (ReflectedRecord<T>) {
             TypeBuilder<T> builder(info);
             T::Reflect(builder);
@@ -153,10 +173,19 @@ public:
 
     // Creates a component by type name, with its type name recorded; null when unknown.
     std::unique_ptr<Component> CreateComponent(std::string_view name) const;
+    // Creates a component of a registered type, with its type name recorded.
+    static std::unique_ptr<Component> CreateComponent(const TypeInfo& type);
+    // True when the derived type is the base type or derives from it.
+    static bool IsSameOrDerived(const TypeInfo& derived, const TypeInfo& base);
+
+    // Registered alongside the types, so the content check finds every rule of the game.
+    void AddContentRule(std::string name, ContentRule rule);
+    const std::vector<NamedContentRule>& ContentRules() const { return _contentRules; }
 
 private:
     void Add(TypeInfo info);
     std::map<std::string, TypeInfo, std::less<>> _types;
+    std::vector<NamedContentRule> _contentRules;
 };
 
 }  // namespace cardrive::platform
