@@ -4,6 +4,7 @@
 
 // Start-up waits for the data loader; until then the game only answers --help.
 namespace cardrive::app {
+struct App::Engine {};
 std::string DefaultAssetsDir(const char*) { return CARDRIVE_DEFAULT_ASSETS; }
 App::App(Options options) : _options(std::move(options)) {}
 App::~App() = default;
