@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -234,7 +235,11 @@ private:
         const int frames = static_cast<int>(std::ceil(timeout * 60.0));
         for (int i = 0; i <= frames; ++i) {
             if (ActiveScene() == a[0]) return Outcome::Ok();
-            if (i < frames) Frame();
+            if (i < frames) {
+                Frame();
+                // Scenes are prepared on a worker; give it the moment a real frame would.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         return Outcome::Fail("the active scene is still '" + ActiveScene() + "' after " + FormatNumber(timeout) + " s");
     }

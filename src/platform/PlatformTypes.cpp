@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/audio/AudioTypes.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -10,6 +11,7 @@ namespace cardrive::platform {
 void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterAudioTypes(registry);
     RegisterVehicleTypes(registry);
 }
 

@@ -1,0 +1,171 @@
+#include "App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AllGameTypes.h"
+#include "ScriptRunner.h"
+#include "platform/PlatformTypes.h"
+#include "platform/ads/LocalAdProvider.h"
+#include "platform/app/AppPlatform.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/ContentCheck.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UiSystem.h"
+
+namespace cardrive::app {
+
+using namespace cardrive::platform;
+
+// Members are destroyed bottom-up: the world (and every component in it) goes before the
+// asset system and the preferences store it uses, and those before the content they read.
+struct App::Engine {
+    TypeRegistry types;
+    std::unique_ptr<ContentLibrary> content;
+    std::unique_ptr<PreferencesStore> prefs;
+    std::unique_ptr<AssetSystem> assets;
+    std::unique_ptr<World> world;
+};
+
+std::string DefaultAssetsDir(const char*) { return CARDRIVE_DEFAULT_ASSETS; }
+
+App::App(Options options) : _options(std::move(options)) {}
+
+App::~App() { ShutDown(); }
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr int kDefaultHeadlessFrames = 600;
+
+void RegisterEverything(TypeRegistry& types) {
+    RegisterPlatformTypes(types);
+    RegisterAllGameTypes(types);
+}
+
+}  // namespace
+
+int App::Run() {
+    if (_options.checkContent) {
+        TypeRegistry types;
+        RegisterEverything(types);
+        ContentCheckReport report = CheckContent(_options.assetsDir, types);
+        std::fputs(report.Text().c_str(), report.Ok() ? stdout : stderr);
+        return report.Ok() ? 0 : 1;
+    }
+    if (!SetUp()) return 1;
+    int code = 0;
+    if (!_options.script.empty()) {
+        code = RunScriptFile(_options.script, _options.script);
+    } else if (_options.demo) {
+        code = RunScriptFile((std::filesystem::path(_options.assetsDir) / "demo.script").string(), "demo.script");
+    } else if (_options.headless) {
+        code = RunHeadlessFrames(_options.frames.value_or(kDefaultHeadlessFrames));
+    } else {
+        code = RunWindowed();
+    }
+    ShutDown();
+    return code;
+}
+
+bool App::SetUp() {
+    _engine = std::make_unique<Engine>();
+    Engine& e = *_engine;
+    RegisterEverything(e.types);
+
+    e.content = std::make_unique<ContentLibrary>(_options.assetsDir, e.types);
+    if (!e.content->IsOpen()) {
+        for (const std::string& error : e.content->OpenErrors()) Log::Error(error);
+        Log::Error("cannot start: the game's data in '" + _options.assetsDir + "' could not be read");
+        return false;
+    }
+
+    PreferencesStore::Options prefsOptions;
+    prefsOptions.directory = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
+    if (_options.freshData) {
+        std::error_code ec;
+        std::filesystem::remove_all(prefsOptions.directory, ec);
+    }
+    e.prefs = std::make_unique<PreferencesStore>(prefsOptions);
+    if (!e.prefs->RestoreNotice().empty()) Log::Warning(e.prefs->RestoreNotice());
+
+    e.world = std::make_unique<World>();
+    World& world = *e.world;
+    world.time().fixedDeltaTime = static_cast<float>(e.content->SettingNumber("fixedDeltaTime", 0.02));
+    world.services().prefs = e.prefs.get();
+    world.services().types = &e.types;
+    e.assets = std::make_unique<AssetSystem>(world, *e.content);
+    world.services().assets = e.assets.get();
+
+    auto* scenes = static_cast<SceneManager*>(world.AddSystem(std::make_unique<SceneManager>(world, *e.content)));
+    world.services().scenes = scenes;
+    AppConfig config = ResolveAppConfig(
+        [&](std::string_view key, std::string_view fallback) { return e.content->Setting(key, fallback); });
+    auto* app = static_cast<AppPlatform*>(world.AddSystem(std::make_unique<AppPlatform>(config)));
+    // Headless runs have no desktop to hand addresses to; they are recorded instead.
+    if (_options.headless || !_options.script.empty() || _options.demo) {
+        app->SetOpener([](const std::string& address) {
+            Log::Info("would open " + address);
+            return true;
+        });
+    }
+    world.AddSystem(std::make_unique<LocalAdProvider>(world));
+    UiSystem::Of(world).SetScreenSize(world, _options.width, _options.height);
+    RenderSystem::Of(world).Configure(*e.content);
+    AudioSystem::Of(world).SetAssetsDirectory(_options.assetsDir);
+
+    const std::string start = e.content->Setting("startScene", "Start");
+    if (!scenes->LoadSceneNow(start)) {
+        Log::Error("cannot start: the start scene '" + start + "' failed to load");
+        return false;
+    }
+    return true;
+}
+
+int App::RunHeadlessFrames(int frames) {
+    _engine->world->RunFrames(frames, kHeadlessFrame);
+    return 0;
+}
+
+int App::RunScriptFile(const std::string& path, const std::string& displayName) {
+    std::ifstream file(path);
+    if (!file) {
+        Log::Error("cannot read the script '" + path + "'");
+        return ScriptError;
+    }
+    ScriptHost host;
+    return RunScript(*_engine->world, file, displayName, host);
+}
+
+int App::RunWindowed() {
+    // Until the window lands a windowed start plays the headless frames, so nothing hangs.
+    Log::Warning("no window back end yet; running headless");
+    return RunHeadlessFrames(_options.frames.value_or(kDefaultHeadlessFrames));
+}
+
+void App::ShutDown() {
+    if (!_engine) return;
+    Engine& e = *_engine;
+    if (e.world) {
+        e.world->services().assets = nullptr;
+        e.world.reset();
+    }
+    e.assets.reset();
+    if (e.prefs && !e.prefs->Close()) {
+        Log::Error("saving progress at exit failed; the last good save stays on disk");
+    }
+    e.prefs.reset();
+    _engine.reset();
+}
+
+}  // namespace cardrive::app
