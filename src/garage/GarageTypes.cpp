@@ -4,7 +4,6 @@
 #include "garage/CarShopData.h"
 #include "garage/CarShopUiListener.h"
 #include "garage/CarSpawner.h"
-#include "garage/FollowCameraBinding.h"
 #include "garage/SpawnPoint.h"
 
 namespace cardrive {
@@ -17,7 +16,6 @@ void RegisterGarageTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<CarShopUiListener>("CarShopUiListener");
     registry.RegisterComponent<CarLockPrefab>("CarLockPrefab");
     registry.RegisterComponent<RaceChoosePanel>("RaceChoosePanel");
-    registry.RegisterComponent<FollowCameraBinding>("FollowCameraBinding");
 }
 
 }  // namespace cardrive

@@ -4,15 +4,27 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace cardrive::platform {
 
 void FollowCamera::Reflect(TypeBuilder<FollowCamera>& type) {
-    type.Field("_target", &FollowCamera::_target)
+    type.Field("_carSource", &FollowCamera::_carSource)
+        .Field("_target", &FollowCamera::_target)
         .Field("_distance", &FollowCamera::_distance)
         .Field("_height", &FollowCamera::_height)
         .Field("_followSharpness", &FollowCamera::_followSharpness);
+}
+
+void FollowCamera::Awake() {
+    VehicleSource* source = _carSource.Get();
+    if (!source) {
+        Log::Warning("FollowCamera on '" + gameObject().name() +
+                     "' has no _carSource; it follows only the cars it is handed");
+        return;
+    }
+    source->SubscribeVehicle(this, [this](VehicleController* car) { SetTarget(car); });
 }
 
 void FollowCamera::SetTarget(VehicleController* car) {
