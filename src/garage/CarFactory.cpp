@@ -60,8 +60,8 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
         CarReady(car, request);
     } else {
         // Tied to the car: if the car goes first, the step never runs.
-        handler->_onLoadingCompleted.Subscribe(object, [this, carRef, request] {
-            if (carRef) CarReady(carRef.Get(), request);
+        handler->_onLoadingCompleted.Subscribe(object, [this, life = std::weak_ptr<int>(_life), carRef, request] {
+            if (!life.expired() && carRef) CarReady(carRef.Get(), request);
         });
     }
     AssetsUnloader::RegisterAsset(handle);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "garage/SpawnPoint.h"
 #include "platform/assets/AssetSystem.h"
@@ -35,6 +37,8 @@ private:
     platform::Ref<SpawnPoint> _spawnPosition;
     std::uint64_t _latestRequest = 0;
     platform::Ref<platform::GameObject> _pendingCar;
+    // Steps left on a car's tune handler check this first: the factory may go before the car.
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace cardrive

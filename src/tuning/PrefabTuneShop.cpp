@@ -1,5 +1,7 @@
 #include "tuning/PrefabTuneShop.h"
 
+#include <memory>
+
 #include "platform/prefs/PreferencesStore.h"
 #include "shell/AdManager.h"
 #include "shell/SavedState.h"
@@ -71,9 +73,19 @@ bool PrefabTuneShop::Buy(int index) {
         }
         // The step outlives the shop: it keeps the key, the item and the tune by value.
         platform::World* world = &this->world();
+        auto paid = std::make_shared<bool>(false);
         ads->_onCompleteRewarded.Subscribe([world, key = _saveKey, itemIndex = item._itemIndex, index,
-                                            tune = _tune] { ProcessBuy(*world, key, itemIndex, index, tune); });
+                                            tune = _tune, paid] {
+            *paid = true;
+            ProcessBuy(*world, key, itemIndex, index, tune);
+        });
         ads->ShowRewarded();
+        // No video could be shown (none cached yet, or one already on show): the ad service has
+        // dropped the step, so the shop must not close as if the item were on its way.
+        if (!*paid && !ads->_onCompleteRewarded.HasListeners()) {
+            Log::Warning("item '" + item.AssetKey() + "': no rewarded video could be shown; nothing was bought");
+            return false;
+        }
         return true;
     }
     if (!TuneShop<TemplateRef>::Buy(item.price)) return false;
