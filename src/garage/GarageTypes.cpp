@@ -1,6 +1,7 @@
 #include "garage/GarageTypes.h"
 
 #include "garage/CarSelector.h"
+#include "garage/GarageContentRules.h"
 #include "garage/CarShopData.h"
 #include "garage/CarShopUiListener.h"
 #include "garage/CarSpawner.h"
@@ -16,6 +17,7 @@ void RegisterGarageTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<CarShopUiListener>("CarShopUiListener");
     registry.RegisterComponent<CarLockPrefab>("CarLockPrefab");
     registry.RegisterComponent<RaceChoosePanel>("RaceChoosePanel");
+    RegisterGarageContentRules(registry);
 }
 
 }  // namespace cardrive

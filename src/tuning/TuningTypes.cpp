@@ -3,6 +3,7 @@
 #include "tuning/CarTuneHandler.h"
 #include "tuning/ColorTuneShop.h"
 #include "tuning/PrefabTuneShop.h"
+#include "tuning/TuningContentRules.h"
 #include "tuning/UiMainTuneSelector.h"
 
 namespace cardrive {
@@ -21,6 +22,7 @@ void RegisterTuningTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<PrefabTuneShopUI>("PrefabTuneShopUI");
     registry.RegisterComponent<ButtonTuneShopComponent>("ButtonTuneShopComponent");
     registry.RegisterComponent<UiMainTuneSelector>("UiMainTuneSelector");
+    RegisterTuningContentRules(registry);
 }
 
 }  // namespace cardrive
