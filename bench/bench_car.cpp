@@ -29,7 +29,8 @@ using namespace cardrive::platform;
 struct Garage {
     Garage() {
         std::random_device rd;
-        dataDir = std::filesystem::temp_directory_path() / ("cardrive-bench-car-" + std::to_string(rd()));
+        dataDir =
+            std::filesystem::temp_directory_path() / ("cardrive-bench-car-" + std::to_string(rd()));
         RegisterPlatformTypes(types);
         RegisterAllGameTypes(types);
         content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
@@ -63,8 +64,10 @@ struct Garage {
         std::filesystem::remove_all(dataDir, ec);
     }
     bool Ready(std::string& why) const {
-        if (!car) why = car.error;
-        else if (!rings->Succeeded() || !materials->Succeeded()) why = "the item lists did not load";
+        if (!car)
+            why = car.error;
+        else if (!rings->Succeeded() || !materials->Succeeded())
+            why = "the item lists did not load";
         return why.empty();
     }
 
@@ -111,7 +114,10 @@ void BM_CarWithTune(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CarWithTune)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CarWithTune)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -40,8 +40,10 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
         position = point->transform().Position();
         rotation = point->transform().Rotation();
     }
-    platform::GameObject* object = platform::Instantiate(world, *handle->Template(), nullptr, position, rotation);
-    platform::VehicleController* car = object ? object->GetComponent<platform::VehicleController>() : nullptr;
+    platform::GameObject* object =
+        platform::Instantiate(world, *handle->Template(), nullptr, position, rotation);
+    platform::VehicleController* car =
+        object ? object->GetComponent<platform::VehicleController>() : nullptr;
     if (!car) {
         Log::Error("car template '" + key + "' has no VehicleController on its root");
         if (object) world.Destroy(object);
@@ -53,16 +55,18 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
     platform::Ref<platform::VehicleController> carRef(car);
     CarTuneHandler* handler = TuneHandlerOf(*car);
     if (!handler) {
-        Log::Error("car template '" + key + "': its VehicleController._handler is not a CarTuneHandler; "
+        Log::Error("car template '" + key +
+                   "': its VehicleController._handler is not a CarTuneHandler; "
                    "the car is shown without its stored tune");
         CarReady(car, request);
     } else if (handler->IsLoaded()) {
         CarReady(car, request);
     } else {
         // Tied to the car: if the car goes first, the step never runs.
-        handler->_onLoadingCompleted.Subscribe(object, [this, life = std::weak_ptr<int>(_life), carRef, request] {
-            if (!life.expired() && carRef) CarReady(carRef.Get(), request);
-        });
+        handler->_onLoadingCompleted.Subscribe(
+            object, [this, life = std::weak_ptr<int>(_life), carRef, request] {
+                if (!life.expired() && carRef) CarReady(carRef.Get(), request);
+            });
     }
     AssetsUnloader::RegisterAsset(handle);
 }

@@ -17,7 +17,7 @@ namespace cardrive {
 // car from an older request is destroyed as soon as a newer one starts (or, if it was still
 // loading, never created), so a quick succession of choices never leaves two cars behind.
 class CarFactory {
-public:
+  public:
     explicit CarFactory(platform::Ref<SpawnPoint> spawnPosition) : _spawnPosition(spawnPosition) {}
 
     // Called when a created car has finished loading its tune.
@@ -30,7 +30,7 @@ public:
 
     static std::string CarKey(int index) { return "Car_" + std::to_string(index); }
 
-private:
+  private:
     bool IsLatest(std::uint64_t request) const { return request == _latestRequest; }
     void CarReady(platform::VehicleController* car, std::uint64_t request);
 

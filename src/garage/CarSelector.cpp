@@ -43,7 +43,8 @@ void CarSelector::Start() {
     // The first car of the scene is loading already: no step until it is announced.
     DisableSelectButtons();
     if (spawner) {
-        spawner->SubscribeOnGettingCar(this, [this](platform::VehicleController* car) { EnableSelectButtons(car); });
+        spawner->SubscribeOnGettingCar(
+            this, [this](platform::VehicleController* car) { EnableSelectButtons(car); });
     }
 }
 
@@ -63,8 +64,12 @@ void CarSelector::Step(int delta) {
     spawner->SpawnCar(_currentIndex);
 }
 
-void CarSelector::PreviousCar() { Step(-1); }
-void CarSelector::NextCar() { Step(+1); }
+void CarSelector::PreviousCar() {
+    Step(-1);
+}
+void CarSelector::NextCar() {
+    Step(+1);
+}
 
 void CarSelector::EnableSelectButtons(platform::VehicleController*) {
     if (platform::Button* b = _previousButton.Get()) b->SetInteractable(true);

@@ -11,7 +11,7 @@ namespace cardrive {
 // Steps through the catalogue with the previous and next buttons. Both buttons stay
 // non-interactable from a step until the new car is announced, so one load runs at a time.
 class CarSelector : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<CarSelector>& type);
 
     void Start() override;
@@ -24,7 +24,7 @@ public:
 
     bool IsShopUsed = false;
 
-private:
+  private:
     void Step(int delta);
     void ShowButton(const platform::Ref<platform::Button>& button, bool shown);
 
@@ -37,10 +37,10 @@ private:
 
 // The race choice panel: its buttons call the scene flow directly through authored bindings.
 class RaceChoosePanel : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<RaceChoosePanel>& type);
 
-private:
+  private:
     platform::Ref<SceneLoaderSystem> _sceneLoader;
 };
 

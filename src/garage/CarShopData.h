@@ -10,7 +10,7 @@ namespace cardrive {
 
 // How a car is obtained, read-only (one record per car; ownership lives in the preferences).
 class CarShopData : public platform::DataRecord {
-public:
+  public:
     enum class BuyType : int { Free = 0, Money = 1, Drift = 2, Drive = 3, Jump = 4, Chapter = 6 };
 
     static void Reflect(platform::TypeBuilder<CarShopData>& type) {

@@ -23,7 +23,8 @@ void CarLockPrefab::InitializePanel(const CarShopData& data) {
 void CarLockPrefab::AddBuyButton(std::function<void()> _buy, const std::string& ButtonDescription) {
     platform::GameObject* root = _buttonRoot.Get();
     if (!_buttonPrefab || !root) {
-        Log::Error("CarLockPrefab on '" + gameObject().name() + "': no button template or button root");
+        Log::Error("CarLockPrefab on '" + gameObject().name() +
+                   "': no button template or button root");
         return;
     }
     platform::GameObject* copy = platform::Instantiate(world(), _buttonPrefab, &root->transform());
@@ -31,7 +32,8 @@ void CarLockPrefab::AddBuyButton(std::function<void()> _buy, const std::string& 
     if (auto* button = copy->GetComponentInChildren<platform::Button>(true)) {
         if (_buy) button->onClick.Subscribe(copy, std::move(_buy));
     }
-    if (auto* text = copy->GetComponentInChildren<platform::Text>(true)) text->SetText(ButtonDescription);
+    if (auto* text = copy->GetComponentInChildren<platform::Text>(true))
+        text->SetText(ButtonDescription);
 }
 
 void CarShopUiListener::Reflect(platform::TypeBuilder<CarShopUiListener>& type) {
@@ -63,8 +65,10 @@ void CarShopUiListener::InitializeLock(const CarShopData& _data) {
     SetButtonsInteractable(false);
 }
 
-void CarShopUiListener::AddBuyButton(std::function<void()> _buy, const std::string& _buttonDescription) {
-    if (CarLockPrefab* panel = _currentLock.Get()) panel->AddBuyButton(std::move(_buy), _buttonDescription);
+void CarShopUiListener::AddBuyButton(std::function<void()> _buy,
+                                     const std::string& _buttonDescription) {
+    if (CarLockPrefab* panel = _currentLock.Get())
+        panel->AddBuyButton(std::move(_buy), _buttonDescription);
 }
 
 void CarShopUiListener::AddBuyButton(const std::string& _buttonDescription) {

@@ -14,7 +14,7 @@ namespace cardrive {
 
 // The root of the lock panel template: the car's description and its buy buttons.
 class CarLockPrefab : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<CarLockPrefab>& type);
 
     void InitializePanel(const CarShopData& data);
@@ -22,7 +22,7 @@ public:
     // when empty), and its first text shows the description.
     void AddBuyButton(std::function<void()> _buy, const std::string& ButtonDescription);
 
-private:
+  private:
     platform::Ref<platform::Text> _label;
     platform::TemplateRef _buttonPrefab;
     platform::Ref<platform::GameObject> _buttonRoot;
@@ -31,7 +31,7 @@ private:
 // Hosts the garage's lock panel. How the buy types gate a car is decided later; these
 // operations are the pieces the unlocking will use.
 class CarShopUiListener : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<CarShopUiListener>& type);
 
     void InitializeLock(const CarShopData& _data);
@@ -42,7 +42,7 @@ public:
 
     CarLockPrefab* currentLock() const { return _currentLock.Get(); }
 
-private:
+  private:
     void SetButtonsInteractable(bool interactable);
 
     platform::TemplateRef _lock;

@@ -19,11 +19,13 @@ void CarSpawner::Reflect(platform::TypeBuilder<CarSpawner>& type) {
         .Operation("SpawnCar", &CarSpawner::SpawnCar);
 }
 
-CarListenerToken CarSpawner::SubscribeOnGettingCar(const platform::EngineObject* owner,
-                                                   OnGetData<platform::VehicleController*> listener) {
+CarListenerToken CarSpawner::SubscribeOnGettingCar(
+    const platform::EngineObject* owner, OnGetData<platform::VehicleController*> listener) {
     return _onGettingCar.Subscribe(owner, std::move(listener));
 }
-void CarSpawner::UnsubscribeOnGettingCar(CarListenerToken token) { _onGettingCar.Unsubscribe(token); }
+void CarSpawner::UnsubscribeOnGettingCar(CarListenerToken token) {
+    _onGettingCar.Unsubscribe(token);
+}
 CarListenerToken CarSpawner::SubscribeOnGettingShopData(const platform::EngineObject* owner,
                                                         OnGetData<const CarShopData*> listener) {
     return _onGettingCarShopData.Subscribe(owner, std::move(listener));
@@ -35,7 +37,8 @@ void CarSpawner::UnsubscribeOnGettingShopData(CarListenerToken token) {
 CarFactory& CarSpawner::Factory() {
     if (!_factory) {
         _factory = std::make_unique<CarFactory>(_spawnPosition);
-        _factory->_onCarInstantiated.Subscribe(this, [this](platform::VehicleController* car) { OnCarReady(car); });
+        _factory->_onCarInstantiated.Subscribe(
+            this, [this](platform::VehicleController* car) { OnCarReady(car); });
         _factory->_onCarFailed.Subscribe(this, [this](int index) { OnCarFailed(index); });
     }
     return *_factory;
@@ -54,7 +57,8 @@ void CarSpawner::OnDisable() {
 
 void CarSpawner::SpawnCar(int index) {
     if (index < 0 || index >= _vehicleCount) {
-        Log::Warning("car index " + std::to_string(index) + " (from '" + StringConstants::CurrentCarIndexKey +
+        Log::Warning("car index " + std::to_string(index) + " (from '" +
+                     StringConstants::CurrentCarIndexKey +
                      "' or a caller) is outside the catalogue of " + std::to_string(_vehicleCount) +
                      " cars; car 0 is spawned instead");
         index = 0;
@@ -65,7 +69,8 @@ void CarSpawner::SpawnCar(int index) {
     }
     StartRoutine(Factory().Create(world(), index));
     if (Loader* loader = _loader.Get()) loader->StartLoading();
-    if (auto* prefs = world().services().prefs) prefs->SetInt(StringConstants::CurrentCarIndexKey, index);
+    if (auto* prefs = world().services().prefs)
+        prefs->SetInt(StringConstants::CurrentCarIndexKey, index);
 }
 
 void CarSpawner::OnCarReady(platform::VehicleController* car) {
@@ -79,7 +84,8 @@ void CarSpawner::OnCarReady(platform::VehicleController* car) {
 void CarSpawner::OnCarFailed(int index) {
     if (Loader* loader = _loader.Get()) loader->DisableLoading();
     if (index != 0) {
-        Log::Warning("falling back to car 0 after car " + std::to_string(index) + " failed to load");
+        Log::Warning("falling back to car 0 after car " + std::to_string(index) +
+                     " failed to load");
         SpawnCar(0);
     }
 }

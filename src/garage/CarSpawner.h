@@ -15,11 +15,12 @@ namespace cardrive {
 // Creates the current car of the scene at the spawn point and announces each new car, shop
 // record first, to everyone who listens; the overlay covers the scene while a car loads.
 class CarSpawner : public platform::Component, public IGettingCar, public IGettingShopData {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<CarSpawner>& type);
 
-    CarListenerToken SubscribeOnGettingCar(const platform::EngineObject* owner,
-                                           OnGetData<platform::VehicleController*> listener) override;
+    CarListenerToken SubscribeOnGettingCar(
+        const platform::EngineObject* owner,
+        OnGetData<platform::VehicleController*> listener) override;
     void UnsubscribeOnGettingCar(CarListenerToken token) override;
     CarListenerToken SubscribeOnGettingShopData(const platform::EngineObject* owner,
                                                 OnGetData<const CarShopData*> listener) override;
@@ -38,7 +39,7 @@ public:
 
     bool IsEngineUsed = true;
 
-private:
+  private:
     CarFactory& Factory();
     void OnCarReady(platform::VehicleController* car);
     void OnCarFailed(int index);

@@ -1,10 +1,10 @@
 #include "garage/GarageTypes.h"
 
 #include "garage/CarSelector.h"
-#include "garage/GarageContentRules.h"
 #include "garage/CarShopData.h"
 #include "garage/CarShopUiListener.h"
 #include "garage/CarSpawner.h"
+#include "garage/GarageContentRules.h"
 #include "garage/SpawnPoint.h"
 
 namespace cardrive {

@@ -20,9 +20,9 @@ using CarListenerToken = std::uint64_t;
 // The vehicle package's own listeners (the follow camera) reach the same event as a
 // VehicleSource.
 class IGettingCar : public platform::VehicleSource {
-public:
-    virtual CarListenerToken SubscribeOnGettingCar(const platform::EngineObject* owner,
-                                                   OnGetData<platform::VehicleController*> listener) = 0;
+  public:
+    virtual CarListenerToken SubscribeOnGettingCar(
+        const platform::EngineObject* owner, OnGetData<platform::VehicleController*> listener) = 0;
     virtual void UnsubscribeOnGettingCar(CarListenerToken token) = 0;
 
     std::uint64_t SubscribeVehicle(const platform::EngineObject* owner, Listener listener) final {

@@ -7,7 +7,7 @@ namespace cardrive {
 
 // Announces the shop record of each new car, just before the car itself.
 class IGettingShopData {
-public:
+  public:
     virtual ~IGettingShopData() = default;
     virtual CarListenerToken SubscribeOnGettingShopData(const platform::EngineObject* owner,
                                                         OnGetData<const CarShopData*> listener) = 0;

@@ -47,7 +47,8 @@ ItemList SortedItems(const std::vector<std::shared_ptr<const platform::DataRecor
 
 void CarTuneHandler::Awake() {
     if (!world().services().assets) {
-        Log::Error("CarTuneHandler on '" + gameObject().name() + "': no asset system; the tune is not loaded");
+        Log::Error("CarTuneHandler on '" + gameObject().name() +
+                   "': no asset system; the tune is not loaded");
         return;
     }
     StartRoutine(LoadRoutine());
@@ -78,8 +79,9 @@ platform::Routine CarTuneHandler::LoadRoutine() {
     if (_materialLoad->Succeeded()) {
         _material = SortedItems(_materialLoad->Records(), "_material");
     } else {
-        Log::Error("car '" + gameObject().name() + "': the material list '_material' failed to load (" +
-                   _materialLoad->Error() + "); its material stays as authored");
+        Log::Error("car '" + gameObject().name() +
+                   "': the material list '_material' failed to load (" + _materialLoad->Error() +
+                   "); its material stays as authored");
     }
     LoadTune();
     _loaded = true;
@@ -115,7 +117,8 @@ void CarTuneHandler::LoadTune() {
         if (MaterialTuneComponent* material = _materialTune.Get()) {
             int position = PositionToRestore(_material, _materialTuneSaveKey(),
                                              _defaultParametrs._materialIndex, "material");
-            if (position >= 0) material->ChangeTune(_material[static_cast<std::size_t>(position)]->_component);
+            if (position >= 0)
+                material->ChangeTune(_material[static_cast<std::size_t>(position)]->_component);
         }
         if (BodyColorTune* body = _bodyTune.Get()) {
             const std::string key = _bodyTuneSaveKey();
@@ -140,7 +143,8 @@ void CarTuneHandler::LoadTune() {
         }
     }
     if (RingTuneComponent* rims = _ringTune.Get()) {
-        int position = PositionToRestore(_ring, _ringTuneSaveKey(), _defaultParametrs._ringIndex, "rim");
+        int position =
+            PositionToRestore(_ring, _ringTuneSaveKey(), _defaultParametrs._ringIndex, "rim");
         if (position >= 0) rims->ChangeTune(_ring[static_cast<std::size_t>(position)]->_component);
     }
 }

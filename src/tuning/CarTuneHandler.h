@@ -8,10 +8,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/SavedState.h"
 #include "tuning/ColorTunes.h"
 #include "tuning/ItemTunes.h"
 #include "tuning/PrefabItemToSell.h"
-#include "shell/SavedState.h"
 
 namespace cardrive {
 
@@ -33,7 +33,7 @@ struct DefaultParametrs {
 // Restores a car's stored tune when the car is created and composes its per-car keys. The
 // car is handed over (and announced) only after _onLoadingCompleted, so everyone sees it tuned.
 class CarTuneHandler : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<CarTuneHandler>& type);
 
     std::string BodyTuneSaveKey = "BodyTune";
@@ -73,7 +73,7 @@ public:
     // Applies the stored tune onto the tune components.
     void LoadTune();
 
-private:
+  private:
     platform::Routine LoadRoutine();
     // The stored position when it lies inside the list, else the default position (warned).
     // -1 when neither fits.

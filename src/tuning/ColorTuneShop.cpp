@@ -13,15 +13,22 @@ void ColorTuneShop::Reflect(platform::TypeBuilder<ColorTuneShop>& type) {
     type.Field("_UiShop", &ColorTuneShop::_UiShop).Field("price", &ColorTuneShop::price);
 }
 
-void ColorTuneShop::Initialize(bool IsNeon, bool IsAlphaSliderNeed, TuneComponent<Color>* tuneComponent,
-                               MoneyService* money, std::function<void()> _actionAfterReturn,
-                               std::string SaveKey, Color defaultCarValues) {
+void ColorTuneShop::Initialize(bool IsNeon, bool IsAlphaSliderNeed,
+                               TuneComponent<Color>* tuneComponent, MoneyService* money,
+                               std::function<void()> _actionAfterReturn, std::string SaveKey,
+                               Color defaultCarValues) {
     InitilizeTuneComponent(tuneComponent, money, std::move(SaveKey), defaultCarValues);
     platform::Ref<ColorTuneShop> self(this);
     OnBuyColor buy = [self] { return self ? self->Buy(self->price) : false; };
-    auto changed = [self](Color c) { if (self) self->onTuneChanged(c); };
-    auto alpha = [self](float a) { if (self) self->AlphaSliderValueChanged(a); };
-    auto offNeon = [self] { if (self) self->OffNeon(); };
+    auto changed = [self](Color c) {
+        if (self) self->onTuneChanged(c);
+    };
+    auto alpha = [self](float a) {
+        if (self) self->AlphaSliderValueChanged(a);
+    };
+    auto offNeon = [self] {
+        if (self) self->OffNeon();
+    };
     auto back = [self, after = std::move(_actionAfterReturn)] {
         if (self) self->DiscardTune();
         if (after) after();
@@ -30,7 +37,8 @@ void ColorTuneShop::Initialize(bool IsNeon, bool IsAlphaSliderNeed, TuneComponen
     if (ColorTuneShopUI* ui = _UiShop.Get()) {
         ui->Initilize(IsNeon, IsAlphaSliderNeed, buy, changed, alpha, offNeon, back, initial);
     } else {
-        platform::Log::Error("ColorTuneShop on '" + gameObject().name() + "' has no screen (_UiShop)");
+        platform::Log::Error("ColorTuneShop on '" + gameObject().name() +
+                             "' has no screen (_UiShop)");
     }
 }
 
@@ -81,8 +89,9 @@ void ColorTuneShop::DiscardTune() {
     auto* prefs = world().services().prefs;
     if (TuneComponent<Color>* tune = _tune.Get(); tune && prefs) {
         const Color& d = _defaultValues;
-        tune->ChangeTune(Color{prefs->GetFloat(_saveKey + "r", d.r), prefs->GetFloat(_saveKey + "g", d.g),
-                               prefs->GetFloat(_saveKey + "b", d.b), prefs->GetFloat(_saveKey + "a", d.a)});
+        tune->ChangeTune(
+            Color{prefs->GetFloat(_saveKey + "r", d.r), prefs->GetFloat(_saveKey + "g", d.g),
+                  prefs->GetFloat(_saveKey + "b", d.b), prefs->GetFloat(_saveKey + "a", d.a)});
     }
     world().Destroy(&gameObject());
 }

@@ -11,11 +11,12 @@ namespace cardrive {
 
 // The shop of a colour tune (body paint, glass tint, neon): every colour costs `price`.
 class ColorTuneShop : public TuneShop<platform::Color> {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<ColorTuneShop>& type);
 
-    void Initialize(bool IsNeon, bool IsAlphaSliderNeed, TuneComponent<platform::Color>* tuneComponent,
-                    MoneyService* money, std::function<void()> _actionAfterReturn, std::string SaveKey,
+    void Initialize(bool IsNeon, bool IsAlphaSliderNeed,
+                    TuneComponent<platform::Color>* tuneComponent, MoneyService* money,
+                    std::function<void()> _actionAfterReturn, std::string SaveKey,
                     platform::Color defaultCarValues);
 
     // Previews red, green and blue; keeps the alpha the car shows (the neon switches on at 1).
@@ -30,7 +31,7 @@ public:
 
     int price = 500;
 
-private:
+  private:
     void StoreCurrentColor();
 
     platform::Ref<ColorTuneShopUI> _UiShop;

@@ -39,17 +39,20 @@ void ColorTuneShopUI::Initilize(bool IsNeon, bool IsAlphaSliderNeed, OnBuyColor 
     if (platform::Slider* slider = _alphaSlider.Get()) {
         slider->gameObject().SetActive(IsAlphaSliderNeed);
         if (IsAlphaSliderNeed) {
-            slider->onValueChanged.Subscribe(this, [this, alpha = std::move(_onAlphaValueChanged)](float v) {
-                if (alpha) alpha(v);
-                ShowBuyButton();
-            });
+            slider->onValueChanged.Subscribe(
+                this, [this, alpha = std::move(_onAlphaValueChanged)](float v) {
+                    if (alpha) alpha(v);
+                    ShowBuyButton();
+                });
             slider->SetValue(initialColor.a);
         }
     }
     if (IsNeon) {
-        if (platform::Button* neon = _neonButton.Get()) neon->onClick.Subscribe(this, std::move(_offNeon));
+        if (platform::Button* neon = _neonButton.Get())
+            neon->onClick.Subscribe(this, std::move(_offNeon));
     }
-    if (platform::Button* back = _backButton.Get()) back->onClick.Subscribe(this, std::move(_returnAction));
+    if (platform::Button* back = _backButton.Get())
+        back->onClick.Subscribe(this, std::move(_returnAction));
 }
 
 }  // namespace cardrive

@@ -15,7 +15,7 @@ using OnBuyColor = std::function<bool()>;
 
 // The colour screen: passes the player's actions to the shop and shows what may come next.
 class ColorTuneShopUI : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<ColorTuneShopUI>& type);
 
     void Initilize(bool IsNeon, bool IsAlphaSliderNeed, OnBuyColor _buy,
@@ -23,7 +23,7 @@ public:
                    std::function<void(float)> _onAlphaValueChanged, std::function<void()> _offNeon,
                    std::function<void()> _returnAction, platform::Color initialColor);
 
-private:
+  private:
     void ShowBuyButton();
 
     platform::Ref<platform::Slider> _alphaSlider;

@@ -14,7 +14,8 @@ namespace {
 // which a correctly authored car never shows.
 Color FirstMainColor(MeshRenderer* renderer, const char* what) {
     if (!renderer || renderer->sharedMaterials().empty()) {
-        platform::Log::Error(std::string(what) + ": no renderer with a material to read the colour from");
+        platform::Log::Error(std::string(what) +
+                             ": no renderer with a material to read the colour from");
         return Color::Black();
     }
     return renderer->sharedMaterials().front()->color();
@@ -54,7 +55,9 @@ void GlassColorTune::ChangeTune(Color value) {
     renderer->SetMaterials(materials);
 }
 
-Color GlassColorTune::GetCurrentValue() { return FirstMainColor(_paintedMesh.Get(), "GlassColorTune"); }
+Color GlassColorTune::GetCurrentValue() {
+    return FirstMainColor(_paintedMesh.Get(), "GlassColorTune");
+}
 
 void GlassColorTune::ChangeAlpha(float value) {
     Color color = GetCurrentValue();
@@ -75,8 +78,12 @@ void NeonTuneComponent::ChangeTune(Color value) {
     renderer->SetMaterials(materials);
 }
 
-Color NeonTuneComponent::GetCurrentValue() { return FirstMainColor(_neonMesh.Get(), "NeonTuneComponent"); }
+Color NeonTuneComponent::GetCurrentValue() {
+    return FirstMainColor(_neonMesh.Get(), "NeonTuneComponent");
+}
 
-void NeonTuneComponent::OffTune() { ChangeTune(Color::Clear()); }
+void NeonTuneComponent::OffTune() {
+    ChangeTune(Color::Clear());
+}
 
 }  // namespace cardrive

@@ -4,7 +4,7 @@ namespace cardrive {
 
 // A colour tune whose opacity can be set on its own (the glass).
 class IAlphaChangable {
-public:
+  public:
     virtual ~IAlphaChangable() = default;
     virtual void ChangeAlpha(float value) = 0;
 };

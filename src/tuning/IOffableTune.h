@@ -4,7 +4,7 @@ namespace cardrive {
 
 // A colour tune that can be switched off (the neon underglow).
 class IOffableTune {
-public:
+  public:
     virtual ~IOffableTune() = default;
     virtual void OffTune() = 0;
 };

@@ -31,13 +31,15 @@ std::shared_ptr<const platform::Material> MaterialOfItem(platform::World& world,
     }
     world.DestroyImmediate(holder);
     if (!material) {
-        Log::Error("material item '" + item.key + "' has no mesh renderer with a material on its root");
+        Log::Error("material item '" + item.key +
+                   "' has no mesh renderer with a material on its root");
     }
     return material;
 }
 
 void MaterialTuneComponent::Reflect(platform::TypeBuilder<MaterialTuneComponent>& type) {
-    type.Field("_meshes", &MaterialTuneComponent::_meshes).Field("_handler", &MaterialTuneComponent::_handler);
+    type.Field("_meshes", &MaterialTuneComponent::_meshes)
+        .Field("_handler", &MaterialTuneComponent::_handler);
 }
 
 void MaterialTuneComponent::ChangeTune(TemplateRef value) {
@@ -55,7 +57,9 @@ void MaterialTuneComponent::ChangeTune(TemplateRef value) {
 }
 
 TemplateRef MaterialTuneComponent::GetCurrentValue() {
-    Log::Error("MaterialTuneComponent.GetCurrentValue is not implemented: the applied item is not tracked");
+    Log::Error(
+        "MaterialTuneComponent.GetCurrentValue is not implemented: the applied item is not "
+        "tracked");
     return {};
 }
 

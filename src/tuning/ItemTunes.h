@@ -18,7 +18,7 @@ class CarTuneHandler;
 // The body material, taken from a material item: a template whose root carries a renderer
 // with the material. Every slot of every listed renderer gets that material asset itself.
 class MaterialTuneComponent : public TuneComponent<platform::TemplateRef> {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<MaterialTuneComponent>& type);
 
     void ChangeTune(platform::TemplateRef value) override;
@@ -29,9 +29,11 @@ public:
     // not alpha), so the paint restored over it on the next load is the material's own colour.
     void SaveCustomMaterialColor();
 
-    const std::shared_ptr<const platform::Material>& currentMaterial() const { return _currentMaterial; }
+    const std::shared_ptr<const platform::Material>& currentMaterial() const {
+        return _currentMaterial;
+    }
 
-private:
+  private:
     std::vector<platform::Ref<platform::MeshRenderer>> _meshes;
     platform::Ref<CarTuneHandler> _handler;
     std::shared_ptr<const platform::Material> _currentMaterial;
@@ -40,14 +42,14 @@ private:
 // The rims: every wheel model of the car is replaced by a copy of the rim item's template;
 // the wheel colliders keep their radius.
 class RingTuneComponent : public TuneComponent<platform::TemplateRef> {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<RingTuneComponent>& type);
 
     void ChangeTune(platform::TemplateRef value) override;
     // Nothing asks it; an empty reference.
     platform::TemplateRef GetCurrentValue() override { return {}; }
 
-private:
+  private:
     platform::Ref<platform::VehicleController> _car;
 };
 

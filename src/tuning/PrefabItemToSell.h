@@ -11,7 +11,7 @@ enum class ItemBuyType : int { Money = 0, Ad = 1 };
 // One item of a tune shop, read-only: what it shows, what it applies and what it costs.
 template <class T>
 class ItemToSellData : public platform::DataRecord {
-public:
+  public:
     platform::SpriteRef _itemIcon;
     T _component{};
     int _itemIndex = 0;
@@ -22,7 +22,7 @@ public:
 // A rim item (a wheel template) or a material item (a template whose root renderer holds the
 // material). Listed under the catalog labels "_ring" and "_material".
 class PrefabItemToSell : public ItemToSellData<platform::TemplateRef> {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<PrefabItemToSell>& type) {
         type.Field("_itemIcon", &PrefabItemToSell::_itemIcon)
             .Field("_component", &PrefabItemToSell::_component)

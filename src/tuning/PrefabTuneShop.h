@@ -13,7 +13,7 @@ namespace cardrive {
 // The shop of an item tune (body materials, rims): each item is owned or for sale, for money
 // or for a watched rewarded video; an owned item is applied free.
 class PrefabTuneShop : public TuneShop<platform::TemplateRef> {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<PrefabTuneShop>& type);
 
     void Initialize(std::function<void()> _returnAction, TuneComponent<platform::TemplateRef>* tune,
@@ -29,13 +29,16 @@ public:
 
     // Owns and selects an item. Holds nothing of the shop, so a pending advertisement step can
     // run it after the shop has gone.
-    static void ProcessBuy(platform::World& world, const std::string& key, int itemIndex, int position,
+    static void ProcessBuy(platform::World& world, const std::string& key, int itemIndex,
+                           int position,
                            const platform::Ref<TuneComponent<platform::TemplateRef>>& tune);
 
     const ItemList& items() const { return _prefabItemToSell; }
 
-private:
-    bool InList(int index) const { return index >= 0 && index < static_cast<int>(_prefabItemToSell.size()); }
+  private:
+    bool InList(int index) const {
+        return index >= 0 && index < static_cast<int>(_prefabItemToSell.size());
+    }
 
     ItemList _prefabItemToSell;
     platform::Ref<PrefabTuneShopUI> _uiShop;

@@ -12,12 +12,14 @@ namespace cardrive {
 using platform::Button;
 
 void ButtonTuneShopComponent::Reflect(platform::TypeBuilder<ButtonTuneShopComponent>& type) {
-    type.Field("_icon", &ButtonTuneShopComponent::_icon).Field("_button", &ButtonTuneShopComponent::_button);
+    type.Field("_icon", &ButtonTuneShopComponent::_icon)
+        .Field("_button", &ButtonTuneShopComponent::_button);
 }
 
-ButtonState ButtonTuneShopComponent::GetButtonStateByIndex(const platform::PreferencesStore& prefs, int index,
-                                                           const std::string& _saveKey) {
-    if (index != 0 && prefs.GetInt(ComposeKey(_saveKey, index), 0) != SetMarker) return ButtonState::Locked;
+ButtonState ButtonTuneShopComponent::GetButtonStateByIndex(const platform::PreferencesStore& prefs,
+                                                           int index, const std::string& _saveKey) {
+    if (index != 0 && prefs.GetInt(ComposeKey(_saveKey, index), 0) != SetMarker)
+        return ButtonState::Locked;
     return prefs.GetInt(_saveKey, 0) == index ? ButtonState::Selected : ButtonState::Available;
 }
 
@@ -31,8 +33,8 @@ ButtonState ButtonTuneShopComponent::ChangeSelectState(ButtonState state) {
 }
 
 void ButtonTuneShopComponent::Initilize(std::function<void(ButtonState)> _onChangeState,
-                                        std::function<void(int)> _onConfigureButtons, platform::SpriteRef icon,
-                                        ButtonState state, int index) {
+                                        std::function<void(int)> _onConfigureButtons,
+                                        platform::SpriteRef icon, ButtonState state, int index) {
     _state = state;
     if (platform::Image* image = _icon.Get()) image->SetSprite(std::move(icon));
     Button* button = _button.Get();
@@ -58,8 +60,9 @@ void PrefabTuneShopUI::Reflect(platform::TypeBuilder<PrefabTuneShopUI>& type) {
 }
 
 void PrefabTuneShopUI::Initilize(ItemList data, std::function<void()> _onReturningToMainMenu_,
-                                 std::function<void(platform::TemplateRef)> _onChangeTune_, OnBuyPrefab _buy_,
-                                 std::function<void(int)> _apply_, std::string saveKey) {
+                                 std::function<void(platform::TemplateRef)> _onChangeTune_,
+                                 OnBuyPrefab _buy_, std::function<void(int)> _apply_,
+                                 std::string saveKey) {
     _data = std::move(data);
     _onReturningToMainMenu = std::move(_onReturningToMainMenu_);
     _onChangeTune = std::move(_onChangeTune_);
@@ -69,26 +72,32 @@ void PrefabTuneShopUI::Initilize(ItemList data, std::function<void()> _onReturni
     platform::GameObject* parent = _buttonsParent.Get();
     for (int i = 0; i < static_cast<int>(_data.size()); ++i) {
         if (!_buttonPrefab || !parent || !prefs) {
-            platform::Log::Error("PrefabTuneShopUI on '" + gameObject().name() + "': no button template, parent or store");
+            platform::Log::Error("PrefabTuneShopUI on '" + gameObject().name() +
+                                 "': no button template, parent or store");
             break;
         }
-        platform::GameObject* copy = platform::Instantiate(world(), _buttonPrefab, &parent->transform());
+        platform::GameObject* copy =
+            platform::Instantiate(world(), _buttonPrefab, &parent->transform());
         auto* item = copy ? copy->GetComponent<ButtonTuneShopComponent>() : nullptr;
         if (!item) continue;
         item->Initilize([this](ButtonState s) { SetBuyButtonsAccordingToIndex(s); },
-                        [this](int position) { ConfigureFor(position); }, _data[static_cast<std::size_t>(i)]->_itemIcon,
+                        [this](int position) { ConfigureFor(position); },
+                        _data[static_cast<std::size_t>(i)]->_itemIcon,
                         ButtonTuneShopComponent::GetButtonStateByIndex(*prefs, i, saveKey), i);
         _itemButtons.emplace_back(item);
     }
     if (Button* back = _backButton.Get()) {
-        back->onClick.Subscribe(this, [this] { if (_onReturningToMainMenu) _onReturningToMainMenu(); });
+        back->onClick.Subscribe(this, [this] {
+            if (_onReturningToMainMenu) _onReturningToMainMenu();
+        });
     }
 }
 
 void PrefabTuneShopUI::SetLabelAccordingToItemBuyState(const PrefabItemToSell& _item) {
     platform::Text* text = _priceText.Get();
     if (!text) return;
-    text->SetText(_item._buyType == ItemBuyType::Ad ? std::string("Watch Ad") : std::to_string(_item.price));
+    text->SetText(_item._buyType == ItemBuyType::Ad ? std::string("Watch Ad")
+                                                    : std::to_string(_item.price));
 }
 
 void PrefabTuneShopUI::SetBuyButtonsAccordingToIndex(ButtonState _state) {

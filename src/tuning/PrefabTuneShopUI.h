@@ -19,15 +19,22 @@ namespace cardrive {
 // Takes an item position; true when the purchase went through.
 using OnBuyPrefab = std::function<bool(int)>;
 
-enum class ButtonState : int { Selected = 0, Available = 1, Locked = 2, SelectedAndLocked = 3, SelectedAndAvailable = 4 };
+enum class ButtonState : int {
+    Selected = 0,
+    Available = 1,
+    Locked = 2,
+    SelectedAndLocked = 3,
+    SelectedAndAvailable = 4
+};
 
 // One item button of the item screen.
 class ButtonTuneShopComponent : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<ButtonTuneShopComponent>& type);
 
-    void Initilize(std::function<void(ButtonState)> _onChangeState, std::function<void(int)> _onConfigureButtons,
-                   platform::SpriteRef icon, ButtonState state, int index);
+    void Initilize(std::function<void(ButtonState)> _onChangeState,
+                   std::function<void(int)> _onConfigureButtons, platform::SpriteRef icon,
+                   ButtonState state, int index);
     // Position 0 is always owned; an item is selected when its position is stored under the key.
     static ButtonState GetButtonStateByIndex(const platform::PreferencesStore& prefs, int index,
                                              const std::string& _saveKey);
@@ -36,7 +43,7 @@ public:
     ButtonState state() const { return _state; }
     platform::Button* button() const { return _button.Get(); }
 
-private:
+  private:
     platform::Ref<platform::Image> _icon;
     platform::Ref<platform::Button> _button;
     ButtonState _state = ButtonState::Locked;
@@ -44,7 +51,7 @@ private:
 
 // The item screen: one button per item, a price label and buy, apply, applied and back buttons.
 class PrefabTuneShopUI : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<PrefabTuneShopUI>& type);
 
     void Initilize(ItemList data, std::function<void()> _onReturningToMainMenu,
@@ -53,9 +60,11 @@ public:
     void SetLabelAccordingToItemBuyState(const PrefabItemToSell& _item);
     void SetBuyButtonsAccordingToIndex(ButtonState _state);
 
-    const std::vector<platform::Ref<ButtonTuneShopComponent>>& itemButtons() const { return _itemButtons; }
+    const std::vector<platform::Ref<ButtonTuneShopComponent>>& itemButtons() const {
+        return _itemButtons;
+    }
 
-private:
+  private:
     void ConfigureFor(int position);
 
     platform::Ref<platform::GameObject> _buttonsParent;

@@ -8,7 +8,7 @@ namespace cardrive {
 // paint, glass and neon, an object template for materials and rims.
 template <class T>
 class TuneComponent : public platform::Component {
-public:
+  public:
     virtual void ChangeTune(T value) = 0;
     virtual T GetCurrentValue() = 0;
 };

@@ -15,7 +15,7 @@ namespace cardrive {
 // bought and puts the car back to what is stored when the player leaves.
 template <class T>
 class TuneShop : public platform::Component {
-public:
+  public:
     // Pays `price` from the wallet; when the wallet refuses, shows the can't-pay dialog.
     virtual bool Buy(int price) {
         MoneyService* money = _money.Get();
@@ -43,7 +43,7 @@ public:
 
     const std::string& saveKey() const { return _saveKey; }
 
-protected:
+  protected:
     platform::Ref<MoneyService> _money;
     std::string _saveKey;
     platform::Ref<TuneComponent<T>> _tune;

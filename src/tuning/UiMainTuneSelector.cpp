@@ -30,9 +30,11 @@ void UiMainTuneSelector::Reflect(platform::TypeBuilder<UiMainTuneSelector>& type
 
 void UiMainTuneSelector::Awake() {
     if (IGettingCar* spawner = _spawner.Get()) {
-        spawner->SubscribeOnGettingCar(this, [this](platform::VehicleController* car) { OnCarChanged(car); });
+        spawner->SubscribeOnGettingCar(
+            this, [this](platform::VehicleController* car) { OnCarChanged(car); });
     } else {
-        Log::Error("UiMainTuneSelector on '" + gameObject().name() + "': no car spawner (_spawner)");
+        Log::Error("UiMainTuneSelector on '" + gameObject().name() +
+                   "': no car spawner (_spawner)");
     }
 }
 
@@ -56,7 +58,8 @@ CarTuneHandler* UiMainTuneSelector::TunedHandler(const char* what) {
     CarTuneHandler* h = _handler.Get();
     if (!h) return Refuse(std::string("no car yet; the ") + what + " shop stays closed"), nullptr;
     if (!h->IsUsingTune) {
-        Refuse("car '" + h->gameObject().name() + "' keeps its authored look; the " + what + " shop stays closed");
+        Refuse("car '" + h->gameObject().name() + "' keeps its authored look; the " + what +
+               " shop stays closed");
         return nullptr;
     }
     return h;
@@ -84,17 +87,20 @@ ColorTuneShop* UiMainTuneSelector::OpenColorShop(const char* what) {
     auto* shop = copy ? copy->GetComponent<ColorTuneShop>() : nullptr;
     if (!shop) {
         if (copy) world().Destroy(copy);
-        Refuse(std::string("the colour shop template has no ColorTuneShop; the ") + what + " shop stays closed");
+        Refuse(std::string("the colour shop template has no ColorTuneShop; the ") + what +
+               " shop stays closed");
     }
     return shop;
 }
 
 PrefabTuneShop* UiMainTuneSelector::OpenPrefabShop(const char* what) {
-    platform::GameObject* copy = _prefabShop ? platform::Instantiate(world(), _prefabShop) : nullptr;
+    platform::GameObject* copy =
+        _prefabShop ? platform::Instantiate(world(), _prefabShop) : nullptr;
     auto* shop = copy ? copy->GetComponent<PrefabTuneShop>() : nullptr;
     if (!shop) {
         if (copy) world().Destroy(copy);
-        Refuse(std::string("the item shop template has no PrefabTuneShop; the ") + what + " shop stays closed");
+        Refuse(std::string("the item shop template has no PrefabTuneShop; the ") + what +
+               " shop stays closed");
     }
     return shop;
 }
@@ -132,10 +138,12 @@ void UiMainTuneSelector::SpawnColorNeonTuneShop() {
 void UiMainTuneSelector::SpawnMaterialTuneShop() {
     CarTuneHandler* h = TunedHandler("body material");
     if (!h) return;
-    if (!h->_materialTune) return Refuse("car '" + h->gameObject().name() + "' has no _materialTune");
+    if (!h->_materialTune)
+        return Refuse("car '" + h->gameObject().name() + "' has no _materialTune");
     if (PrefabTuneShop* shop = OpenPrefabShop("material")) {
         shop->Initialize(ReturnStep(), h->_materialTune.Get(), _money.Get(),
-                         h->_materialTuneSaveKey(), h->_material, h->_defaultParametrs._materialIndex);
+                         h->_materialTuneSaveKey(), h->_material,
+                         h->_defaultParametrs._materialIndex);
     }
 }
 

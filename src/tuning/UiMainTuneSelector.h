@@ -18,7 +18,7 @@ class PrefabTuneShop;
 
 // The garage's tune menu: follows the announced car and opens a shop for it per screen.
 class UiMainTuneSelector : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<UiMainTuneSelector>& type);
 
     void Awake() override;
@@ -37,7 +37,7 @@ public:
 
     CarTuneHandler* handler() const { return _handler.Get(); }
 
-private:
+  private:
     // The handler when the car uses this tune; otherwise the menu comes back and null.
     CarTuneHandler* TunedHandler(const char* what);
     std::function<void()> ReturnStep();

@@ -12,14 +12,15 @@ constexpr const char* kPrevious = "Canvas/CarSelect/PreviousButton";
 constexpr const char* kNext = "Canvas/CarSelect/NextButton";
 
 class CarSelectorTest : public GarageFixture {
-protected:
+  protected:
     CarSelector* Selector() const { return world->FindObjectOfType<CarSelector>(true); }
     bool Shown(const char* path) const { return Find(path)->activeSelf(); }
     bool Interactable(const char* path) const { return ButtonAt(path)->interactable(); }
     std::string CarName() const { return Car() ? Car()->gameObject().name() : std::string("none"); }
 };
 
-TEST_F(CarSelectorTest, FirstStartShowsCarZeroWithThePreviousButtonHiddenAndStepsOnlyOnceTheCarIsThere) {
+TEST_F(CarSelectorTest,
+       FirstStartShowsCarZeroWithThePreviousButtonHiddenAndStepsOnlyOnceTheCarIsThere) {
     Boot();
     ASSERT_TRUE(scenes->LoadSceneNow("Start"));
     ASSERT_TRUE(RunUntil([&] { return scenes->ActiveSceneName() == "Garage"; }));
@@ -103,16 +104,19 @@ TEST_F(CarSelectorTest, TheLockPanelBlocksTheGarageButtonsUntilAStepRemovesIt) {
     host->AddBuyButton([&] { ++bought; }, "Buy for 15000");
     host->AddBuyButton("Drive 10 km");
     platform::GameObject* panel = &host->currentLock()->gameObject();
-    EXPECT_EQ(panel->FindChild("Panel/Description")->GetComponent<platform::Text>()->text(), record.ShopDescription);
+    EXPECT_EQ(panel->FindChild("Panel/Description")->GetComponent<platform::Text>()->text(),
+              record.ShopDescription);
     platform::GameObject* buttons = panel->FindChild("Panel/Buttons");
     ASSERT_EQ(buttons->transform().ChildCount(), 2);
     auto* first = buttons->transform().Child(0)->Owner().GetComponent<platform::Button>();
     auto* second = buttons->transform().Child(1)->Owner().GetComponent<platform::Button>();
-    EXPECT_EQ(first->gameObject().GetComponentInChildren<platform::Text>()->text(), "Buy for 15000");
+    EXPECT_EQ(first->gameObject().GetComponentInChildren<platform::Text>()->text(),
+              "Buy for 15000");
     EXPECT_TRUE(first->Press());
     EXPECT_TRUE(second->Press());  // a button without an action does nothing
     EXPECT_EQ(bought, 1);
-    for (const char* path : {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/RaceChoosePanel/CityButton"}) {
+    for (const char* path :
+         {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/RaceChoosePanel/CityButton"}) {
         EXPECT_FALSE(Interactable(path)) << path;
     }
 

@@ -28,7 +28,7 @@ std::string SpawnScene(bool engineUsed = true) {
 }
 
 class CarSpawnerTest : public GarageFixture {
-protected:
+  protected:
     void Start(bool engineUsed = true) {
         AddScene("Spawn", SpawnScene(engineUsed));
         Boot();
@@ -101,7 +101,8 @@ TEST_F(CarSpawnerTest, AStoredIndexOutsideTheCatalogueSpawnsCarZeroStoresZeroAnd
 TEST_F(CarSpawnerTest, ASpawnerThatDoesNotUseTheEngineAnnouncesCarsWithTheEngineOff) {
     Start(false);
     bool engineOnWhenAnnounced = true;
-    Spawner()->SubscribeOnGettingCar(nullptr, [&](VehicleController* car) { engineOnWhenAnnounced = car->IsEngineOn(); });
+    Spawner()->SubscribeOnGettingCar(
+        nullptr, [&](VehicleController* car) { engineOnWhenAnnounced = car->IsEngineOn(); });
     ASSERT_TRUE(WaitForCar());
     EXPECT_FALSE(engineOnWhenAnnounced);
     EXPECT_FALSE(Car()->IsEngineOn());
@@ -112,10 +113,12 @@ TEST_F(CarSpawnerTest, AnAnnouncementCallsShopRecordListenersThenCarListenersThe
     std::vector<std::string> calls;
     CarSpawner* spawner = Spawner();
     spawner->SubscribeOnGettingCar(nullptr, [&](VehicleController* car) {
-        calls.push_back("car " + car->gameObject().name() + (OverlayShown() ? " overlay" : " clear"));
+        calls.push_back("car " + car->gameObject().name() +
+                        (OverlayShown() ? " overlay" : " clear"));
     });
     spawner->SubscribeOnGettingShopData(nullptr, [&](const CarShopData* data) {
-        calls.push_back("record " + std::to_string(data ? data->index : -1) + (OverlayShown() ? " overlay" : " clear"));
+        calls.push_back("record " + std::to_string(data ? data->index : -1) +
+                        (OverlayShown() ? " overlay" : " clear"));
     });
     ASSERT_TRUE(WaitForCar());
     EXPECT_EQ(calls, (std::vector<std::string>{"record 0 overlay", "car Car_0 overlay"}));
@@ -140,17 +143,21 @@ TEST_F(CarSpawnerTest, OverlappingRequestsAnnounceOnlyTheLatestAndLeaveNoStaleCa
         int framesBetween;  // before the second request; the first has loaded its template by then
         bool waitForTemplate;
     };
-    for (const Case& c : {Case{"while the template loads", 0, false}, Case{"while the tune loads", 0, true}}) {
+    for (const Case& c :
+         {Case{"while the template loads", 0, false}, Case{"while the tune loads", 0, true}}) {
         SCOPED_TRACE(c.name);
         Start();
         ASSERT_TRUE(WaitForCar());
         std::vector<std::string> announced;
-        Spawner()->SubscribeOnGettingCar(nullptr, [&](VehicleController* car) { announced.push_back(car->gameObject().name()); });
+        Spawner()->SubscribeOnGettingCar(nullptr, [&](VehicleController* car) {
+            announced.push_back(car->gameObject().name());
+        });
         Spawner()->SpawnCar(1);
         if (c.waitForTemplate) {
             // The first car exists but its handler is still loading the item lists.
             ASSERT_TRUE(RunUntil([&] { return CountRoots("Car_1") == 1; }));
-            ASSERT_FALSE(TuneHandlerOf(*Find("Car_1")->GetComponent<VehicleController>())->IsLoaded());
+            ASSERT_FALSE(
+                TuneHandlerOf(*Find("Car_1")->GetComponent<VehicleController>())->IsLoaded());
         }
         Spawner()->SpawnCar(3);
         ASSERT_TRUE(WaitForCar());

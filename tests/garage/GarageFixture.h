@@ -34,7 +34,7 @@
 namespace cardrive::testing {
 
 class GarageFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     GarageFixture() {
@@ -42,7 +42,8 @@ protected:
         _root = std::filesystem::temp_directory_path() /
                 ("cardrive-garage-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(_root);
-        std::filesystem::copy(CARDRIVE_ASSETS_DIR, _root / "assets", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(CARDRIVE_ASSETS_DIR, _root / "assets",
+                              std::filesystem::copy_options::recursive);
         platform::RegisterPlatformTypes(types);
         RegisterAllGameTypes(types);
         GameBehavior::IsInMission = false;
@@ -57,7 +58,9 @@ protected:
         std::filesystem::remove_all(_root, ec);
     }
 
-    std::filesystem::path AssetPath(const std::string& relative) const { return _root / "assets" / relative; }
+    std::filesystem::path AssetPath(const std::string& relative) const {
+        return _root / "assets" / relative;
+    }
 
     void WriteAsset(const std::string& relative, const std::string& text) {
         const auto path = AssetPath(relative);
@@ -73,7 +76,9 @@ protected:
     nlohmann::ordered_json ReadJson(const std::string& relative) const {
         return nlohmann::ordered_json::parse(ReadAsset(relative));
     }
-    void WriteJson(const std::string& relative, const nlohmann::ordered_json& j) { WriteAsset(relative, j.dump(2)); }
+    void WriteJson(const std::string& relative, const nlohmann::ordered_json& j) {
+        WriteAsset(relative, j.dump(2));
+    }
 
     // Adds a scene (its objects as JSON text) to the project under this name.
     void AddScene(const std::string& name, const std::string& objects) {
@@ -97,7 +102,8 @@ protected:
     // Opens the content and starts the engine services; loads the first scene when given.
     void Boot(const std::string& firstScene = {}) {
         content = std::make_unique<platform::ContentLibrary>((_root / "assets").string(), types);
-        ASSERT_TRUE(content->IsOpen()) << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
+        ASSERT_TRUE(content->IsOpen())
+            << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
         platform::PreferencesStore::Options options;
         options.directory = (_root / "data").string();
         prefs = std::make_unique<platform::PreferencesStore>(options);
@@ -112,7 +118,8 @@ protected:
         platform::AppConfig config;
         config.packageId = "com.example.test";
         config.adsKey = "test-key";
-        app = static_cast<platform::AppPlatform*>(world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
+        app = static_cast<platform::AppPlatform*>(
+            world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
         app->SetOpener([](const std::string&) { return true; });
         platform::LocalAdProvider::Timing timing;
         timing.cacheDelay = 0.1;
@@ -203,11 +210,12 @@ protected:
     platform::AppPlatform* app = nullptr;
     platform::LocalAdProvider* ads = nullptr;
 
-private:
+  private:
     std::filesystem::path _root;
 };
 
-inline void ExpectColor(const platform::Color& actual, const platform::Color& expected, const char* what = "") {
+inline void ExpectColor(const platform::Color& actual, const platform::Color& expected,
+                        const char* what = "") {
     EXPECT_NEAR(actual.r, expected.r, 1e-5) << what;
     EXPECT_NEAR(actual.g, expected.g, 1e-5) << what;
     EXPECT_NEAR(actual.b, expected.b, 1e-5) << what;

@@ -1,22 +1,23 @@
 // Purchases survive a restart of the game: the shipped scenarios buy, a second run of the game
 // on the same data finds every purchase stored and worn.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/wait.h>
 #include <string>
 
 namespace cardrive::testing {
 namespace {
 
 class GarageRestartTest : public ::testing::Test {
-protected:
+  protected:
     GarageRestartTest() {
         std::random_device rd;
-        _dir = std::filesystem::temp_directory_path() / ("cardrive-restart-" + std::to_string(rd()));
+        _dir =
+            std::filesystem::temp_directory_path() / ("cardrive-restart-" + std::to_string(rd()));
         std::filesystem::create_directories(_dir);
     }
     ~GarageRestartTest() override {
@@ -25,10 +26,11 @@ protected:
     }
     // Plays a script headless on this test's data; the exit code of the game.
     int Play(const std::string& script, bool fresh) {
-        const std::string command = std::string("SDL_AUDIODRIVER=dummy CARDRIVE_PROBE_URL= '") + CARDRIVE_BINARY +
-                                    "' --assets '" + CARDRIVE_ASSETS_DIR + "' --headless --script '" + script +
-                                    "' --data-dir '" + (_dir / "data").string() + "'" + (fresh ? " --fresh-data" : "") +
-                                    " > '" + (_dir / "out.txt").string() + "' 2>&1";
+        const std::string command =
+            std::string("SDL_AUDIODRIVER=dummy CARDRIVE_PROBE_URL= '") + CARDRIVE_BINARY +
+            "' --assets '" + CARDRIVE_ASSETS_DIR + "' --headless --script '" + script +
+            "' --data-dir '" + (_dir / "data").string() + "'" + (fresh ? " --fresh-data" : "") +
+            " > '" + (_dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -42,7 +44,7 @@ protected:
         return path.string();
     }
 
-private:
+  private:
     std::filesystem::path _dir;
 };
 

@@ -28,7 +28,7 @@ std::string SpawnScene() {
 }
 
 class CarTuneTest : public GarageFixture {
-protected:
+  protected:
     // Boots a scene with a spawner; `prepare` writes the store before the first car is requested.
     template <class Prepare>
     void StartWith(int carIndex, Prepare prepare) {
@@ -110,7 +110,10 @@ TEST_F(CarTuneTest, ACarThatDoesNotUseTunesGetsOnlyItsRimsRestored) {
     CarTuneHandler& h = Handler();
     ASSERT_FALSE(h.IsUsingTune);
     EXPECT_EQ(Slot("Body")->name(), "car_3_body");
-    EXPECT_FALSE(h._bodyTune->gameObject().FindChild("Body")->GetComponent<platform::MeshRenderer>()->OwnsMaterial(Slot("Body")));
+    EXPECT_FALSE(h._bodyTune->gameObject()
+                     .FindChild("Body")
+                     ->GetComponent<platform::MeshRenderer>()
+                     ->OwnsMaterial(Slot("Body")));
     ExpectColor(h._neonTune->GetCurrentValue(), Color::Clear(), "neon as authored");
     EXPECT_EQ(WheelModel(3), "RimGold");
 }
@@ -131,7 +134,8 @@ TEST_F(CarTuneTest, CarsKeepSeparateTunesAndCarsWithOneTuneIndexShareThem) {
         Spawner()->SpawnCar(car);
         ASSERT_TRUE(WaitForCar());
         EXPECT_EQ(Handler()._bodyTuneSaveKey(), "BodyTune1");
-        ExpectColor(Handler()._bodyTune->GetCurrentValue(), {0.1f, 0.2f, 0.3f, 1.0f}, "shared index");
+        ExpectColor(Handler()._bodyTune->GetCurrentValue(), {0.1f, 0.2f, 0.3f, 1.0f},
+                    "shared index");
     }
 }
 
@@ -156,7 +160,8 @@ TEST_F(CarTuneTest, AnItemListThatFailsToLoadStillLetsTheCarBeAnnounced) {
     EXPECT_TRUE(Handler()._ring.empty());
     EXPECT_EQ(Handler()._material.size(), 5u);
     EXPECT_EQ(WheelModel(0), "Model");  // as authored
-    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {0.2f, 0.4f, 0.6f, 1.0f}, "the rest is applied");
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {0.2f, 0.4f, 0.6f, 1.0f},
+                "the rest is applied");
     EXPECT_TRUE(log.Contains("_ring"));
     EXPECT_FALSE(OverlayShown());
 }
@@ -170,7 +175,8 @@ TEST_F(CarTuneTest, ItemsAreSortedByItemIndexKeepingTheLoadersOrderAmongEqualInd
     StartWith(0);
     std::vector<std::string> order;
     for (const auto& item : Handler()._ring) order.push_back(item->AssetKey());
-    EXPECT_EQ(order, (std::vector<std::string>{"items/ring_0", "items/ring_1", "items/ring_4", "items/ring_2"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"items/ring_0", "items/ring_1", "items/ring_4",
+                                               "items/ring_2"}));
 }
 
 TEST_F(CarTuneTest, TheCompletionRunsAfterTheRimsAreApplied) {
@@ -185,7 +191,8 @@ TEST_F(CarTuneTest, TheCompletionRunsAfterTheRimsAreApplied) {
     ASSERT_TRUE(fresh);
     auto* car = fresh->GetComponent<platform::VehicleController>();
     std::string rimAtCompletion;
-    TuneHandlerOf(*car)->_onLoadingCompleted.Subscribe([&] { rimAtCompletion = car->wheels()[0]->model()->name(); });
+    TuneHandlerOf(*car)->_onLoadingCompleted.Subscribe(
+        [&] { rimAtCompletion = car->wheels()[0]->model()->name(); });
     ASSERT_TRUE(WaitForCar());
     EXPECT_EQ(rimAtCompletion, "RimSport");
 }
@@ -224,7 +231,8 @@ TEST_F(CarTuneTest, AMaterialFillsEverySlotAndItsOwnColourIsSavedAsThePaint) {
     cabin->SetSharedMaterials(three);
     const TemplateRef carbon = h._material[3]->_component;
     h._materialTune->ChangeTune(carbon);
-    for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(Slot("Cabin", slot)->name(), "body_carbon") << slot;
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(Slot("Cabin", slot)->name(), "body_carbon") << slot;
     EXPECT_EQ(Slot("Body")->name(), "body_carbon");
     h._materialTune->SaveCustomMaterialColor();
     const Color carbonColour = h._materialTune->currentMaterial()->color();

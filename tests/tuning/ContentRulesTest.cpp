@@ -6,10 +6,12 @@ namespace cardrive::testing {
 namespace {
 
 class ContentRulesTest : public GarageFixture {
-public:
+  public:
     using GarageFixture::ReadJson;
     using GarageFixture::WriteJson;
-    platform::ContentCheckReport Check() { return platform::CheckContent(AssetPath("").string(), types); }
+    platform::ContentCheckReport Check() {
+        return platform::CheckContent(AssetPath("").string(), types);
+    }
     void SetTuneIndex(int car, int index) {
         const std::string file = "templates/cars/car_" + std::to_string(car) + ".json";
         auto j = ReadJson(file);
@@ -61,7 +63,8 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
         SCOPED_TRACE(c.name);
         // A fresh copy for each case.
         std::filesystem::remove_all(AssetPath(""));
-        std::filesystem::copy(CARDRIVE_ASSETS_DIR, AssetPath(""), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(CARDRIVE_ASSETS_DIR, AssetPath(""),
+                              std::filesystem::copy_options::recursive);
         c.damage(*this);
         auto report = Check();
         EXPECT_NE(report.Text().find(c.expected), std::string::npos) << report.Text();

@@ -20,7 +20,7 @@ namespace {
 using platform::Color;
 
 class TuneShopTest : public GarageFixture {
-protected:
+  protected:
     // The garage with car `car` announced and `money` in the wallet.
     template <class Prepare>
     void Open(int car, int money, Prepare prepare) {
@@ -45,12 +45,19 @@ protected:
         platform::GameObject* o = Find(path);
         return o && o->ActiveInHierarchy();
     }
-    platform::ColorPicker& Picker() const { return *Find("ColorShop/Panel/Picker")->GetComponent<platform::ColorPicker>(); }
-    platform::Slider& Alpha() const { return *Find("ColorShop/Panel/Alpha")->GetComponent<platform::Slider>(); }
-    std::string PriceLabel() const { return Find("ItemShop/Panel/Price")->GetComponent<platform::Text>()->text(); }
+    platform::ColorPicker& Picker() const {
+        return *Find("ColorShop/Panel/Picker")->GetComponent<platform::ColorPicker>();
+    }
+    platform::Slider& Alpha() const {
+        return *Find("ColorShop/Panel/Alpha")->GetComponent<platform::Slider>();
+    }
+    std::string PriceLabel() const {
+        return Find("ItemShop/Panel/Price")->GetComponent<platform::Text>()->text();
+    }
     std::vector<ButtonState> ItemStates() const {
         std::vector<ButtonState> states;
-        for (const auto& b : world->FindObjectOfType<PrefabTuneShopUI>()->itemButtons()) states.push_back(b->state());
+        for (const auto& b : world->FindObjectOfType<PrefabTuneShopUI>()->itemButtons())
+            states.push_back(b->state());
         return states;
     }
     // Presses the item button at this position of the list.
@@ -58,20 +65,25 @@ protected:
         platform::GameObject* items = Find("ItemShop/Panel/Items");
         EXPECT_TRUE(items && position < items->transform().ChildCount());
         if (!items || position >= items->transform().ChildCount()) return false;
-        return items->transform().Child(position)->Owner().GetComponent<platform::Button>()->Press();
+        return items->transform()
+            .Child(position)
+            ->Owner()
+            .GetComponent<platform::Button>()
+            ->Press();
     }
     // Which of the three action buttons of the item screen show.
     std::string Actions() const {
         std::string s;
         for (const char* b : {"Applied", "Buy", "Apply"}) {
-            if (Shown(std::string("ItemShop/Panel/") + b)) s += (s.empty() ? "" : " ") + std::string(b);
+            if (Shown(std::string("ItemShop/Panel/") + b))
+                s += (s.empty() ? "" : " ") + std::string(b);
         }
         return s.empty() ? "none" : s;
     }
     std::string WheelModel() const { return Car()->wheels()[0]->model()->name(); }
     Color Stored(const std::string& key) const {
-        return {prefs->GetFloat(key + "r", -1), prefs->GetFloat(key + "g", -1), prefs->GetFloat(key + "b", -1),
-                prefs->GetFloat(key + "a", -1)};
+        return {prefs->GetFloat(key + "r", -1), prefs->GetFloat(key + "g", -1),
+                prefs->GetFloat(key + "b", -1), prefs->GetFloat(key + "a", -1)};
     }
     bool WaitRewardedReady() {
         return RunUntil([&] { return ads->IsLoaded(platform::AdType::RewardedVideo); });
@@ -86,7 +98,8 @@ TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {
     };
     Open();
     Handler()._glassTune->ChangeTune({0.2f, 0.3f, 0.4f, 0.45f});
-    for (const Case& c : {Case{"Paint", false, false}, Case{"Glass", true, false}, Case{"Neon", false, true}}) {
+    for (const Case& c :
+         {Case{"Paint", false, false}, Case{"Glass", true, false}, Case{"Neon", false, true}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Press(std::string("Canvas/TuneMenu/") + c.button + "Button"));
         ASSERT_EQ(CountRoots("ColorShop"), 1);
@@ -102,7 +115,8 @@ TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {
         ASSERT_TRUE(Press("ColorShop/Panel/Back"));
         Frames(1);
         EXPECT_EQ(CountRoots("ColorShop"), 0);
-        EXPECT_TRUE(Shown("Canvas/TuneMenu") && Shown("Canvas/CarSelect") && Shown("Canvas/RaceChoosePanel"));
+        EXPECT_TRUE(Shown("Canvas/TuneMenu") && Shown("Canvas/CarSelect") &&
+                    Shown("Canvas/RaceChoosePanel"));
     }
 }
 
@@ -129,7 +143,8 @@ TEST_F(TuneShopTest, ThePickerAndTheSliderShowTheBuyButtonAndTheNeonSwitchDoesNo
 
 TEST_F(TuneShopTest, SwitchingTheNeonOffStoresZerosAtOnceWithoutPayment) {
     Open(1, 3000, [&] {
-        for (const char* ch : {"r", "g", "b", "a"}) prefs->SetFloat(std::string("NeonTune1") + ch, 1.0f);
+        for (const char* ch : {"r", "g", "b", "a"})
+            prefs->SetFloat(std::string("NeonTune1") + ch, 1.0f);
     });
     ASSERT_TRUE(Press("Canvas/TuneMenu/NeonButton"));
     ASSERT_TRUE(Press("ColorShop/Panel/NeonOff"));
@@ -151,7 +166,8 @@ TEST_F(TuneShopTest, ABodyColourIsPaidAtThePriceAndStoredWithTheBodysOwnAlpha) {
     ExpectColor(Stored("BodyTune0"), {0.1f, 0.8f, 0.3f, 1.0f}, "stored");
     EXPECT_EQ(CountRoots("ColorShop"), 0);
     EXPECT_TRUE(Shown("Canvas/TuneMenu"));
-    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {0.1f, 0.8f, 0.3f, 1.0f}, "kept after the shop");
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {0.1f, 0.8f, 0.3f, 1.0f},
+                "kept after the shop");
 }
 
 TEST_F(TuneShopTest, ABalanceBelowThePriceShowsTheCantPayDialogEachTimeAndKeepsTheScreen) {
@@ -184,15 +200,18 @@ TEST_F(TuneShopTest, LeavingAColourShopRestoresTheStoredColourOrTheDefault) {
         const Color stored{0.6f, 0.1f, 0.7f, 0.8f};
         Open(1, 3000, [&] {
             if (!c.stored) return;
-            for (auto [ch, v] : {std::pair{"r", stored.r}, {"g", stored.g}, {"b", stored.b}, {"a", stored.a}}) {
+            for (auto [ch, v] :
+                 {std::pair{"r", stored.r}, {"g", stored.g}, {"b", stored.b}, {"a", stored.a}}) {
                 prefs->SetFloat(std::string(c.key) + ch, v);
             }
         });
         CarTuneHandler& h = Handler();
-        TuneComponent<Color>* tune = std::string(c.button) == "Paint"   ? static_cast<TuneComponent<Color>*>(h._bodyTune.Get())
-                                     : std::string(c.button) == "Glass" ? static_cast<TuneComponent<Color>*>(h._glassTune.Get())
-                                                                        : static_cast<TuneComponent<Color>*>(h._neonTune.Get());
-        const Color expected = c.stored                              ? stored
+        TuneComponent<Color>* tune = std::string(c.button) == "Paint"
+                                         ? static_cast<TuneComponent<Color>*>(h._bodyTune.Get())
+                                     : std::string(c.button) == "Glass"
+                                         ? static_cast<TuneComponent<Color>*>(h._glassTune.Get())
+                                         : static_cast<TuneComponent<Color>*>(h._neonTune.Get());
+        const Color expected = c.stored                           ? stored
                                : std::string(c.button) == "Paint" ? h._defaultParametrs._bodyColor
                                : std::string(c.button) == "Glass" ? h._defaultParametrs._glassColor
                                                                   : Color::Black();
@@ -209,7 +228,8 @@ TEST_F(TuneShopTest, ItemButtonsShowOwnershipAndSelection) {
     Open(0, 3000);
     ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
     using S = ButtonState;
-    EXPECT_EQ(ItemStates(), (std::vector<S>{S::Selected, S::Locked, S::Locked, S::Locked, S::Locked}));
+    EXPECT_EQ(ItemStates(),
+              (std::vector<S>{S::Selected, S::Locked, S::Locked, S::Locked, S::Locked}));
     ASSERT_TRUE(Press("ItemShop/Panel/Back"));
     Restart();
 
@@ -220,7 +240,8 @@ TEST_F(TuneShopTest, ItemButtonsShowOwnershipAndSelection) {
         prefs->SetInt("MaterialTuneIndex0", 2);
     });
     ASSERT_TRUE(Press("Canvas/TuneMenu/MaterialButton"));
-    EXPECT_EQ(ItemStates(), (std::vector<S>{S::Available, S::Available, S::Selected, S::Locked, S::Locked}));
+    EXPECT_EQ(ItemStates(),
+              (std::vector<S>{S::Available, S::Available, S::Selected, S::Locked, S::Locked}));
 
     // What each press offers, and the label it shows.
     struct Press_ {
@@ -228,15 +249,16 @@ TEST_F(TuneShopTest, ItemButtonsShowOwnershipAndSelection) {
         const char* actions;
         const char* label;
     };
-    for (const Press_& p : {Press_{2, "Applied", "Watch Ad"}, Press_{1, "Apply", "600"}, Press_{4, "Buy", "Watch Ad"},
-                            Press_{3, "Buy", "1500"}, Press_{1, "Apply", "600"}}) {
+    for (const Press_& p :
+         {Press_{2, "Applied", "Watch Ad"}, Press_{1, "Apply", "600"}, Press_{4, "Buy", "Watch Ad"},
+          Press_{3, "Buy", "1500"}, Press_{1, "Apply", "600"}}) {
         SCOPED_TRACE(p.position);
         ASSERT_TRUE(PressItem(p.position));
         EXPECT_EQ(Actions(), p.actions);
         EXPECT_EQ(PriceLabel(), p.label);
     }
-    EXPECT_EQ(ItemStates(), (std::vector<S>{S::Available, S::SelectedAndAvailable, S::Selected, S::SelectedAndLocked,
-                                            S::SelectedAndLocked}));
+    EXPECT_EQ(ItemStates(), (std::vector<S>{S::Available, S::SelectedAndAvailable, S::Selected,
+                                            S::SelectedAndLocked, S::SelectedAndLocked}));
 }
 
 TEST_F(TuneShopTest, BuyingARimWithMoneyOwnsAndSelectsItAndTheCarKeepsIt) {
@@ -263,7 +285,9 @@ TEST_F(TuneShopTest, BuyingAMaterialStoresItsColourAsThePaint) {
     ASSERT_TRUE(Press("Canvas/TuneMenu/MaterialButton"));
     ASSERT_TRUE(PressItem(1));
     ASSERT_TRUE(Press("ItemShop/Panel/Buy"));
-    const Color matte = Handler()._material[1]->_component ? Handler()._materialTune->currentMaterial()->color() : Color{};
+    const Color matte = Handler()._material[1]->_component
+                            ? Handler()._materialTune->currentMaterial()->color()
+                            : Color{};
     EXPECT_EQ(prefs->GetInt("MaterialTuneIndex0", -1), 1);
     EXPECT_EQ(prefs->GetInt("MaterialTuneIndex01", 0), 3);
     EXPECT_FLOAT_EQ(prefs->GetFloat("BodyTune0r", -1), matte.r);
@@ -271,7 +295,8 @@ TEST_F(TuneShopTest, BuyingAMaterialStoresItsColourAsThePaint) {
     EXPECT_EQ(Balance(), 2400);
     Spawner()->SpawnCar(0);
     ASSERT_TRUE(WaitForCar());
-    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {matte.r, matte.g, matte.b, 1.0f}, "reloaded");
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {matte.r, matte.g, matte.b, 1.0f},
+                "reloaded");
 }
 
 TEST_F(TuneShopTest, LeavingAnItemShopRestoresTheStoredItemOrTheDefault) {

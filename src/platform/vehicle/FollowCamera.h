@@ -12,7 +12,7 @@ namespace cardrive::platform {
 // car event of its source (the scene's car spawner), so it follows every car announced from then
 // on. Given no car (or when its car is destroyed) it stays where it is.
 class FollowCamera : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<FollowCamera>& type);
 
     void Awake() override;
@@ -24,7 +24,7 @@ public:
     // Places the camera at its resting pose behind the target at once.
     void SnapToTarget();
 
-private:
+  private:
     glm::vec3 DesiredPosition(const VehicleController& car) const;
 
     Ref<VehicleSource> _carSource;

@@ -38,8 +38,8 @@ void ChangeWheels(VehicleController& car, const ObjectTemplate& wheelTemplate,
         GameObject* model =
             Instantiate(world, wheelTemplate, &wheel->transform(), position, rotation);
         if (!model) {
-            Log::Error("wheel template '" + wheelTemplate.Key() + "' could not be instantiated on '" +
-                       car.gameObject().name() + "'");
+            Log::Error("wheel template '" + wheelTemplate.Key() +
+                       "' could not be instantiated on '" + car.gameObject().name() + "'");
             wheel->SetModel(nullptr);
             continue;
         }

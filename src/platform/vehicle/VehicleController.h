@@ -17,7 +17,7 @@ class ObjectTemplate;
 // so the shop record and the tune handler are kept as their engine bases and the game casts
 // them to its own types (garage/CarAccess.h does that in one place).
 class VehicleController : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<VehicleController>& type);
 
     // The car's shop record as authored ("asset:key").
@@ -35,7 +35,7 @@ public:
     void StartEngine() { _engineOn = true; }
     void StopEngine() { _engineOn = false; }
 
-private:
+  private:
     std::shared_ptr<const DataRecord> _data;
     Ref<Component> _handler;
     std::vector<Ref<VehicleWheel>> _wheels;

@@ -12,7 +12,7 @@ class VehicleController;
 // Hands out each car of the scene once it is ready to drive. The package's own parts (the follow
 // camera) listen through this; who creates the cars is the game's business.
 class VehicleSource {
-public:
+  public:
     using Listener = std::function<void(VehicleController*)>;
     virtual ~VehicleSource() = default;
     // The listener runs for every later car until the owner is destroyed or it unsubscribes.

@@ -12,7 +12,7 @@ class GameObject;
 // One wheel of a vehicle: the collider's radius (what touches the ground) and the model child
 // that is drawn. Changing the model never changes the collider unless asked to.
 class VehicleWheel : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<VehicleWheel>& type);
 
     float radius() const { return _radius; }
@@ -21,7 +21,7 @@ public:
     GameObject* model() const { return _model.Get(); }
     void SetModel(GameObject* model) { _model = Ref<GameObject>(model); }
 
-private:
+  private:
     float _radius = 0.35f;
     Ref<GameObject> _model;
 };
