@@ -116,7 +116,7 @@ TEST_F(CarSelectorTest, TheLockPanelBlocksTheGarageButtonsUntilAStepRemovesIt) {
     EXPECT_TRUE(second->Press());  // a button without an action does nothing
     EXPECT_EQ(bought, 1);
     for (const char* path :
-         {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/RaceChoosePanel/CityButton"}) {
+         {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/CityButton"}) {
         EXPECT_FALSE(Interactable(path)) << path;
     }
 

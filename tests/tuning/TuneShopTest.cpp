@@ -106,7 +106,7 @@ TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {
         // The menu hides while a shop is open.
         EXPECT_FALSE(Shown("Canvas/TuneMenu"));
         EXPECT_FALSE(Shown("Canvas/CarSelect"));
-        EXPECT_FALSE(Shown("Canvas/RaceChoosePanel"));
+        EXPECT_FALSE(Shown("Canvas/CityButton"));
         EXPECT_EQ(Shown("ColorShop/Panel/Alpha"), c.slider);
         EXPECT_EQ(Shown("ColorShop/Panel/NeonOff"), c.neonButton);
         if (c.slider) {
@@ -116,7 +116,7 @@ TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {
         Frames(1);
         EXPECT_EQ(CountRoots("ColorShop"), 0);
         EXPECT_TRUE(Shown("Canvas/TuneMenu") && Shown("Canvas/CarSelect") &&
-                    Shown("Canvas/RaceChoosePanel"));
+                    Shown("Canvas/CityButton"));
     }
 }
 
