@@ -73,6 +73,24 @@ TEST_F(AdsTest, AVideoThatCannotShowDropsItsListenersUnpaid) {
     EXPECT_EQ(later, 1);
 }
 
+TEST_F(AdsTest, ASecondAskWhileAVideoPlaysJoinsItInsteadOfCancellingItsReward) {
+    int first = 0, second = 0;
+    ASSERT_TRUE(WaitLoaded(AdType::RewardedVideo));
+    Ads()._onCompleteRewarded.Subscribe([&] { ++first; });
+    Ads().ShowRewarded();
+    ASSERT_TRUE(provider->IsShowing(AdType::RewardedVideo));
+    // The next video is cached while this one plays; the player asks again meanwhile.
+    ASSERT_TRUE(WaitLoaded(AdType::RewardedVideo));
+    ASSERT_TRUE(provider->IsShowing(AdType::RewardedVideo));
+    Ads()._onCompleteRewarded.Subscribe([&] { ++second; });
+    Ads().ShowRewarded();
+    EXPECT_TRUE(Ads()._onCompleteRewarded.HasListeners());
+    ASSERT_TRUE(provider->FinishRewarded(true));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(provider->IsShowing(AdType::RewardedVideo));
+}
+
 TEST_F(AdsTest, ProcessEventRunsEachListenerOnceThenNone) {
     auto* ads = world->CreateGameObject("Other")->AddComponent<OpenAdManager>();
     int interstitial = 0, rewardA = 0, rewardB = 0;
