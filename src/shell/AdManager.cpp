@@ -66,6 +66,9 @@ void AdManager::HideBanner() {
 
 void AdManager::ShowRewarded() {
     AdSdk* sdk = Sdk();
+    // A video is already on show: this attempt rides on it and is paid or dropped with it.
+    // Dropping the list here would leave the video the player is watching unpaid.
+    if (sdk && sdk->IsShowing(AdType::RewardedVideo)) return;
     if (sdk && sdk->IsLoaded(AdType::RewardedVideo) && sdk->Show(AdType::RewardedVideo)) return;
     // Nothing to watch: the attempt is over, and its listeners must not be paid by a later video.
     Log::Info("no rewarded video is ready");

@@ -4,6 +4,10 @@
 #include "platform/ads/LocalAdProvider.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PlayerActions.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "shell/AdManager.h"
 #include "shell/GameBehavior.h"
 
@@ -71,6 +75,60 @@ TEST_F(AdsTest, AVideoThatCannotShowDropsItsListenersUnpaid) {
     ASSERT_TRUE(provider->FinishRewarded(true));
     EXPECT_EQ(early, 0);
     EXPECT_EQ(later, 1);
+}
+
+TEST_F(AdsTest, ASecondAskWhileAVideoPlaysJoinsItInsteadOfCancellingItsReward) {
+    int first = 0, second = 0;
+    ASSERT_TRUE(WaitLoaded(AdType::RewardedVideo));
+    Ads()._onCompleteRewarded.Subscribe([&] { ++first; });
+    Ads().ShowRewarded();
+    ASSERT_TRUE(provider->IsShowing(AdType::RewardedVideo));
+    // The next video is cached while this one plays; the player asks again meanwhile.
+    ASSERT_TRUE(WaitLoaded(AdType::RewardedVideo));
+    ASSERT_TRUE(provider->IsShowing(AdType::RewardedVideo));
+    Ads()._onCompleteRewarded.Subscribe([&] { ++second; });
+    Ads().ShowRewarded();
+    EXPECT_TRUE(Ads()._onCompleteRewarded.HasListeners());
+    ASSERT_TRUE(provider->FinishRewarded(true));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(provider->IsShowing(AdType::RewardedVideo));
+}
+
+TEST_F(AdsTest, AFullScreenAdTakesThePressesMeantForTheHiddenGameBehindIt) {
+    platform::UiSystem::Of(*world).SetScreenSize(*world, 1280, 720);
+    platform::GameObject* canvas = world->CreateGameObject("GameCanvas");
+    canvas->AddComponent<platform::Canvas>();
+    platform::GameObject* buy = world->CreateGameObject("Buy", &canvas->transform());
+    auto* rect = buy->AddComponent<platform::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    int bought = 0;
+    buy->AddComponent<platform::Button>()->onClick.Subscribe([&] { ++bought; });
+    const glm::vec2 centre{640.0f, 360.0f};
+    ASSERT_TRUE(platform::PlayerActions::ClickAt(*world, centre));
+    ASSERT_EQ(bought, 1);
+
+    struct Case {
+        const char* name;
+        int type;
+        void (AdManager::*show)();
+    };
+    const Case cases[] = {{"interstitial", AdType::Interstitial, &AdManager::ShowInterstitial},
+                          {"rewarded video", AdType::RewardedVideo, &AdManager::ShowRewarded}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitLoaded(c.type));
+        (Ads().*c.show)();
+        ASSERT_TRUE(provider->IsShowing(c.type));
+        platform::PlayerActions::ClickAt(*world, centre);
+        EXPECT_EQ(bought, 1);
+        provider->Hide(c.type);
+        Frames(1);
+        ASSERT_TRUE(platform::PlayerActions::ClickAt(*world, centre));
+        EXPECT_EQ(bought, 2);
+        bought = 1;
+    }
 }
 
 TEST_F(AdsTest, ProcessEventRunsEachListenerOnceThenNone) {

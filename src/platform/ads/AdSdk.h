@@ -30,6 +30,8 @@ public:
     // False when nothing was shown (not initialised, not loaded, already on show).
     virtual bool Show(int type) = 0;
     virtual void Hide(int type) = 0;
+    // True while a full-screen format's panel (or the banner) is up.
+    virtual bool IsShowing(int type) const = 0;
 
     // A full-screen interstitial was closed by the player.
     Event<> onInterstitialClosed;

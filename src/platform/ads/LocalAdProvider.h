@@ -38,7 +38,7 @@ public:
     // False when no video is on show.
     bool FinishRewarded(bool watchedToEnd);
 
-    bool IsShowing(int type) const;
+    bool IsShowing(int type) const override;
     bool IsInitialized() const { return _initializedTypes != 0; }
 
     void Input(World& world) override;
