@@ -214,3 +214,32 @@ TEST(Time, ScaleZeroRunsNoFixedStepsButRealTimeGoesOn) {
     EXPECT_NEAR(world.time().unscaledTime, 2.0, 1e-4);
     EXPECT_NEAR(world.time().time, 1.0, 1e-4);
 }
+
+namespace {
+struct CountingSystem : FrameSystem {
+    int inputs = 0, ends = 0;
+    void Input(World&) override { ++inputs; }
+    void EndFrame(World&) override { ++ends; }
+};
+// Creates another system on first use from inside its own phase, as `Of` accessors do.
+struct SpawningSystem : FrameSystem {
+    CountingSystem* spawned = nullptr;
+    void Input(World& world) override {
+        for (int i = 0; !spawned && i < 32; ++i) {  // enough to make the list reallocate
+            auto* added = static_cast<CountingSystem*>(world.AddSystem(std::make_unique<CountingSystem>()));
+            if (i == 31) spawned = added;
+        }
+    }
+};
+}  // namespace
+
+TEST(Systems, OneAddedDuringAPhaseJoinsFromTheNextPhase) {
+    World world;
+    auto* spawner = static_cast<SpawningSystem*>(world.AddSystem(std::make_unique<SpawningSystem>()));
+    world.RunFrame(kFrame);
+    ASSERT_NE(spawner->spawned, nullptr);
+    EXPECT_EQ(spawner->spawned->inputs, 0) << "not in the phase that created it";
+    EXPECT_EQ(spawner->spawned->ends, 1) << "but in the next one";
+    world.RunFrame(kFrame);
+    EXPECT_EQ(spawner->spawned->inputs, 1);
+}

@@ -177,7 +177,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 // --- scene changes -------------------------------------------------------------------------
 
 void World::DestroyNonPersistent() {
-    for (auto& system : _systems) system->SceneUnloading(*this);
+    ForEachSystem([this](FrameSystem& s) { s.SceneUnloading(*this); });
     std::vector<GameObject*> doomed;
     for (GameObject* root : _roots) {
         if (!root->_persistent) doomed.push_back(root);
@@ -210,10 +210,10 @@ void World::RunFrame(float unscaledDeltaTime) {
     //  8. render
     //  9. end-of-frame destruction
     AdvanceTime(unscaledDeltaTime);
-    for (auto& system : _systems) system->BeginFrame(*this);
+    ForEachSystem([this](FrameSystem& s) { s.BeginFrame(*this); });
     RunPendingStarts();
     RunFixedSteps();
-    for (auto& system : _systems) system->Input(*this);
+    ForEachSystem([this](FrameSystem& s) { s.Input(*this); });
 
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -230,9 +230,9 @@ void World::RunFrame(float unscaledDeltaTime) {
         if (c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
     }
 
-    for (auto& system : _systems) system->Render(*this);
+    ForEachSystem([this](FrameSystem& s) { s.Render(*this); });
     DestroyPendingObjects();
-    for (auto& system : _systems) system->EndFrame(*this);
+    ForEachSystem([this](FrameSystem& s) { s.EndFrame(*this); });
 }
 
 void World::RunFrames(int count, float unscaledDeltaTime) {
@@ -280,7 +280,7 @@ void World::RunFixedSteps() {
             Component* c = _behaviours[i];
             if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
-        for (auto& system : _systems) system->FixedStep(*this, _time.fixedDeltaTime);
+        ForEachSystem([this](FrameSystem& s) { s.FixedStep(*this, _time.fixedDeltaTime); });
         _routines.ResumeAfterFixedStep();
         _time.fixedTime += step;
         _time.inFixedStep = false;

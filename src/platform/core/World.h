@@ -97,6 +97,13 @@ public:
     void RegisterBehaviour(Component* component);
 
 private:
+    // Systems are often created on first use (`Of`), possibly from inside another system's
+    // phase; indices stay valid while the list grows, and a newcomer joins from the next phase.
+    template <class Fn>
+    void ForEachSystem(Fn&& fn) {
+        const std::size_t count = _systems.size();
+        for (std::size_t i = 0; i < count; ++i) fn(*_systems[i]);
+    }
     void AdvanceTime(float unscaledDeltaTime);
     void RunPendingStarts();
     void RunFixedSteps();
