@@ -21,7 +21,9 @@ void PrefabTuneShop::Initialize(std::function<void()> _returnAction,
                                 std::string saveKey, ItemList _items, int _defaultValue) {
     _prefabItemToSell = std::move(_items);
     TemplateRef fallback;
+    int defaultPosition = 0;
     if (InList(_defaultValue)) {
+        defaultPosition = _defaultValue;
         fallback = _prefabItemToSell[static_cast<std::size_t>(_defaultValue)]->_component;
     } else if (!_prefabItemToSell.empty()) {
         Log::Warning("item shop '" + saveKey + "': default position " +
@@ -46,7 +48,8 @@ void PrefabTuneShop::Initialize(std::function<void()> _returnAction,
         if (self) self->Apply(i);
     };
     if (PrefabTuneShopUI* ui = _uiShop.Get()) {
-        ui->Initilize(_prefabItemToSell, back, change, buy, apply, _saveKey);
+        // The screen marks what the car wears while nothing is stored: the default item.
+        ui->Initilize(_prefabItemToSell, back, change, buy, apply, _saveKey, defaultPosition);
     } else {
         Log::Error("PrefabTuneShop on '" + gameObject().name() + "' has no screen (_uiShop)");
     }

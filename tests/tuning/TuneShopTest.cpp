@@ -261,6 +261,37 @@ TEST_F(TuneShopTest, ItemButtonsShowOwnershipAndSelection) {
                                             S::SelectedAndLocked, S::SelectedAndLocked}));
 }
 
+// A car authored with rim 2 as its default wears rim 2 while nothing is stored: the screen marks
+// that rim as the one applied (not position 0), never sells it, and lets rim 0 be applied.
+TEST_F(TuneShopTest, ItemButtonsFollowADefaultPositionOtherThanZero) {
+    Open(0, 3000, [&] {
+        auto car = ReadJson("templates/cars/car_0.json");
+        for (auto& component : car["components"]) {
+            if (component["type"] == "CarTuneHandler")
+                component["_defaultParametrs"]["_ringIndex"] = 2;
+        }
+        WriteJson("templates/cars/car_0.json", car);
+    });
+    using S = ButtonState;
+    ASSERT_EQ(WheelModel(), "RimGold");
+    ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
+    EXPECT_EQ(ItemStates(),
+              (std::vector<S>{S::Available, S::Locked, S::Selected, S::Locked, S::Locked}));
+    ASSERT_TRUE(PressItem(2));
+    EXPECT_EQ(Actions(), "Applied");
+    ASSERT_TRUE(PressItem(0));
+    EXPECT_EQ(Actions(), "Apply");
+    ASSERT_TRUE(Press("ItemShop/Panel/Apply"));
+    EXPECT_EQ(prefs->GetInt("RingTuneIndex0", -1), 0);
+    EXPECT_EQ(WheelModel(), "RimSteel");
+    EXPECT_EQ(Balance(), 3000);
+    // The default rim stays the car's own: it can be applied again without payment.
+    Frames(1);
+    ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
+    EXPECT_EQ(ItemStates(),
+              (std::vector<S>{S::Selected, S::Locked, S::Available, S::Locked, S::Locked}));
+}
+
 TEST_F(TuneShopTest, BuyingARimWithMoneyOwnsAndSelectsItAndTheCarKeepsIt) {
     Open(1, 3000);
     ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
