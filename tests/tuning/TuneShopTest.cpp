@@ -11,6 +11,7 @@
 #include "shell/MoneyService.h"
 #include "shell/StringConstants.h"
 #include "tuning/CarTuneHandler.h"
+#include "tuning/ItemTunes.h"
 #include "tuning/PrefabTuneShopUI.h"
 #include "tuning/UiMainTuneSelector.h"
 
@@ -375,6 +376,32 @@ TEST_F(TuneShopTest, AnAdvertisementItemIsBoughtOnlyByACompletedVideo) {
     EXPECT_EQ(prefs->GetInt("RingTuneIndex0", -1), 4);
     EXPECT_FALSE(prefs->HasKey("RingTuneIndex02"));
     EXPECT_EQ(Balance(), 3000);
+    EXPECT_EQ(WheelModel(), "RimLime");  // the car wears what it now owns
+}
+
+// A material bought with a video keeps its own colour: the paint stored with it is the bought
+// material's, not that of the material the car wore while the video played.
+TEST_F(TuneShopTest, AMaterialBoughtWithAVideoIsStoredWithItsOwnColour) {
+    Open(0, 3000);
+    ASSERT_TRUE(WaitRewardedReady());
+    const Color bought = MaterialOfItem(*world, Handler()._material[2]->_component)->color();
+    const Color worn = MaterialOfItem(*world, Handler()._material[0]->_component)->color();
+    ASSERT_NE(bought.r, worn.r);
+    ASSERT_TRUE(Press("Canvas/TuneMenu/MaterialButton"));
+    ASSERT_TRUE(PressItem(2));
+    ASSERT_EQ(PriceLabel(), "Watch Ad");
+    ASSERT_TRUE(Press("ItemShop/Panel/Buy"));
+    Frames(1);
+    ASSERT_TRUE(ads->FinishRewarded(true));
+    EXPECT_EQ(prefs->GetInt("MaterialTuneIndex02", 0), 3);
+    EXPECT_EQ(prefs->GetInt("MaterialTuneIndex0", -1), 2);
+    ExpectColor(Stored("BodyTune0"), {bought.r, bought.g, bought.b, -1}, "stored paint");
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {bought.r, bought.g, bought.b, 1.0f},
+                "shown");
+    Spawner()->SpawnCar(0);
+    ASSERT_TRUE(WaitForCar());
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {bought.r, bought.g, bought.b, 1.0f},
+                "reloaded");
 }
 
 TEST_F(TuneShopTest, AnAdvertisementBuyWithNoVideoReadyKeepsTheShopOpenAndBuysNothing) {
