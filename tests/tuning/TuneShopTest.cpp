@@ -171,6 +171,23 @@ TEST_F(TuneShopTest, ABodyColourIsPaidAtThePriceAndStoredWithTheBodysOwnAlpha) {
                 "kept after the shop");
 }
 
+// A car replaced under an open colour shop (a car prize, say): the shop has nothing left to
+// store, so it must not take the money either.
+TEST_F(TuneShopTest, AColourShopWhoseCarHasGoneTakesNoMoney) {
+    Open(0, 3000);
+    ASSERT_TRUE(Press("Canvas/TuneMenu/PaintButton"));
+    Picker().SetColor({0.1f, 0.8f, 0.3f, 1.0f});
+    Spawner()->SpawnCar(1);
+    ASSERT_TRUE(WaitForCar());
+    ASSERT_TRUE(Press("ColorShop/Panel/Buy"));
+    EXPECT_EQ(Balance(), 3000);
+    EXPECT_FALSE(prefs->HasKey("BodyTune0r"));
+    EXPECT_EQ(CountRoots("ColorShop"), 1);
+    ASSERT_TRUE(Press("ColorShop/Panel/Back"));
+    Frames(1);
+    EXPECT_EQ(CountRoots("ColorShop"), 0);
+}
+
 TEST_F(TuneShopTest, ABalanceBelowThePriceShowsTheCantPayDialogEachTimeAndKeepsTheScreen) {
     Open(0, 499);
     const Color before = Handler()._bodyTune->GetCurrentValue();
