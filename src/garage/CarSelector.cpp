@@ -45,7 +45,23 @@ void CarSelector::Start() {
     if (spawner) {
         spawner->SubscribeOnGettingCar(
             this, [this](platform::VehicleController* car) { EnableSelectButtons(car); });
+        spawner->SubscribeOnCarFailed(this, [this](int replacement) { OnCarFailed(replacement); });
     }
+}
+
+void CarSelector::OnCarFailed(int replacement) {
+    if (replacement < 0) {
+        // No car is coming: let the player step to another one rather than strand the garage.
+        EnableSelectButtons(nullptr);
+        return;
+    }
+    // The next step moves from the car that is shown and stored, not from the one that failed.
+    // The buttons stay off until the replacement is announced.
+    CarSpawner* spawner = _carSpawner.Get();
+    const int count = spawner ? spawner->vehicleCount() : 1;
+    _currentIndex = replacement;
+    ShowButton(_previousButton, _currentIndex != 0);
+    ShowButton(_nextButton, _currentIndex + 1 < count);
 }
 
 void CarSelector::Step(int delta) {

@@ -26,6 +26,8 @@ class CarSelector : public platform::Component {
 
   private:
     void Step(int delta);
+    // The spawner could not create the requested car and shows `replacement` instead (-1: none).
+    void OnCarFailed(int replacement);
     void ShowButton(const platform::Ref<platform::Button>& button, bool shown);
 
     platform::Ref<CarSpawner> _carSpawner;

@@ -34,6 +34,11 @@ void CarSpawner::UnsubscribeOnGettingShopData(CarListenerToken token) {
     _onGettingCarShopData.Unsubscribe(token);
 }
 
+CarListenerToken CarSpawner::SubscribeOnCarFailed(const platform::EngineObject* owner,
+                                                  OnGetData<int> listener) {
+    return _onCarNotCreated.Subscribe(owner, std::move(listener));
+}
+
 CarFactory& CarSpawner::Factory() {
     if (!_factory) {
         _factory = std::make_unique<CarFactory>(_spawnPosition);
@@ -87,6 +92,9 @@ void CarSpawner::OnCarFailed(int index) {
         Log::Warning("falling back to car 0 after car " + std::to_string(index) +
                      " failed to load");
         SpawnCar(0);
+        _onCarNotCreated.Invoke(0);
+    } else {
+        _onCarNotCreated.Invoke(-1);
     }
 }
 

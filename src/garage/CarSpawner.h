@@ -25,6 +25,10 @@ class CarSpawner : public platform::Component, public IGettingCar, public IGetti
     CarListenerToken SubscribeOnGettingShopData(const platform::EngineObject* owner,
                                                 OnGetData<const CarShopData*> listener) override;
     void UnsubscribeOnGettingShopData(CarListenerToken token) override;
+    // Called after a requested car could not be created, with the catalogue index spawned in
+    // its place, or -1 when none is (car 0 itself failed): whoever tracks the shown car follows.
+    CarListenerToken SubscribeOnCarFailed(const platform::EngineObject* owner,
+                                          OnGetData<int> listener);
 
     void Start() override;
     void OnDisable() override;
@@ -51,6 +55,7 @@ class CarSpawner : public platform::Component, public IGettingCar, public IGetti
     std::unique_ptr<CarFactory> _factory;
     platform::Event<platform::VehicleController*> _onGettingCar;
     platform::Event<const CarShopData*> _onGettingCarShopData;
+    platform::Event<int> _onCarNotCreated;
 };
 
 }  // namespace cardrive

@@ -61,6 +61,11 @@ void ColorTuneShop::StoreCurrentColor() {
 }
 
 bool ColorTuneShop::Buy(int cost) {
+    // With its car gone there is no colour to store: take no money for it.
+    if (!_tune) {
+        platform::Log::Error("colour shop '" + _saveKey + "': the car has gone; nothing is sold");
+        return false;
+    }
     if (!TuneShop<Color>::Buy(cost)) return false;
     StoreCurrentColor();
     return true;

@@ -21,7 +21,9 @@ void PrefabTuneShop::Initialize(std::function<void()> _returnAction,
                                 std::string saveKey, ItemList _items, int _defaultValue) {
     _prefabItemToSell = std::move(_items);
     TemplateRef fallback;
+    int defaultPosition = 0;
     if (InList(_defaultValue)) {
+        defaultPosition = _defaultValue;
         fallback = _prefabItemToSell[static_cast<std::size_t>(_defaultValue)]->_component;
     } else if (!_prefabItemToSell.empty()) {
         Log::Warning("item shop '" + saveKey + "': default position " +
@@ -46,7 +48,8 @@ void PrefabTuneShop::Initialize(std::function<void()> _returnAction,
         if (self) self->Apply(i);
     };
     if (PrefabTuneShopUI* ui = _uiShop.Get()) {
-        ui->Initilize(_prefabItemToSell, back, change, buy, apply, _saveKey);
+        // The screen marks what the car wears while nothing is stored: the default item.
+        ui->Initilize(_prefabItemToSell, back, change, buy, apply, _saveKey, defaultPosition);
     } else {
         Log::Error("PrefabTuneShop on '" + gameObject().name() + "' has no screen (_uiShop)");
     }
@@ -83,11 +86,16 @@ bool PrefabTuneShop::Buy(int index) {
         // The step outlives the shop: it keeps the key, the item and the tune by value.
         platform::World* world = &this->world();
         auto paid = std::make_shared<bool>(false);
-        ads->_onCompleteRewarded.Subscribe(
-            [world, key = _saveKey, itemIndex = item._itemIndex, index, tune = _tune, paid] {
-                *paid = true;
-                ProcessBuy(*world, key, itemIndex, index, tune);
-            });
+        ads->_onCompleteRewarded.Subscribe([world, key = _saveKey, itemIndex = item._itemIndex,
+                                            index, tune = _tune, component = item._component,
+                                            paid] {
+            *paid = true;
+            // The shop put the car back to its old item when it closed; wear the bought one
+            // now, so the car shows what is stored and a material's paint is its own colour,
+            // not the colour of the material worn before.
+            if (TuneComponent<TemplateRef>* t = tune.Get()) t->ChangeTune(component);
+            ProcessBuy(*world, key, itemIndex, index, tune);
+        });
         ads->ShowRewarded();
         // No video could be shown (none cached yet, or one already on show): the ad service has
         // dropped the step, so the shop must not close as if the item were on its way.

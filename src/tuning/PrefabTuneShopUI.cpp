@@ -17,10 +17,13 @@ void ButtonTuneShopComponent::Reflect(platform::TypeBuilder<ButtonTuneShopCompon
 }
 
 ButtonState ButtonTuneShopComponent::GetButtonStateByIndex(const platform::PreferencesStore& prefs,
-                                                           int index, const std::string& _saveKey) {
-    if (index != 0 && prefs.GetInt(ComposeKey(_saveKey, index), 0) != SetMarker)
+                                                           int index, const std::string& _saveKey,
+                                                           int defaultPosition) {
+    if (index != 0 && index != defaultPosition &&
+        prefs.GetInt(ComposeKey(_saveKey, index), 0) != SetMarker)
         return ButtonState::Locked;
-    return prefs.GetInt(_saveKey, 0) == index ? ButtonState::Selected : ButtonState::Available;
+    return prefs.GetInt(_saveKey, defaultPosition) == index ? ButtonState::Selected
+                                                            : ButtonState::Available;
 }
 
 ButtonState ButtonTuneShopComponent::ChangeSelectState(ButtonState state) {
@@ -62,7 +65,7 @@ void PrefabTuneShopUI::Reflect(platform::TypeBuilder<PrefabTuneShopUI>& type) {
 void PrefabTuneShopUI::Initilize(ItemList data, std::function<void()> _onReturningToMainMenu_,
                                  std::function<void(platform::TemplateRef)> _onChangeTune_,
                                  OnBuyPrefab _buy_, std::function<void(int)> _apply_,
-                                 std::string saveKey) {
+                                 std::string saveKey, int defaultPosition) {
     _data = std::move(data);
     _onReturningToMainMenu = std::move(_onReturningToMainMenu_);
     _onChangeTune = std::move(_onChangeTune_);
@@ -80,10 +83,11 @@ void PrefabTuneShopUI::Initilize(ItemList data, std::function<void()> _onReturni
             platform::Instantiate(world(), _buttonPrefab, &parent->transform());
         auto* item = copy ? copy->GetComponent<ButtonTuneShopComponent>() : nullptr;
         if (!item) continue;
-        item->Initilize([this](ButtonState s) { SetBuyButtonsAccordingToIndex(s); },
-                        [this](int position) { ConfigureFor(position); },
-                        _data[static_cast<std::size_t>(i)]->_itemIcon,
-                        ButtonTuneShopComponent::GetButtonStateByIndex(*prefs, i, saveKey), i);
+        item->Initilize(
+            [this](ButtonState s) { SetBuyButtonsAccordingToIndex(s); },
+            [this](int position) { ConfigureFor(position); },
+            _data[static_cast<std::size_t>(i)]->_itemIcon,
+            ButtonTuneShopComponent::GetButtonStateByIndex(*prefs, i, saveKey, defaultPosition), i);
         _itemButtons.emplace_back(item);
     }
     if (Button* back = _backButton.Get()) {

@@ -36,8 +36,10 @@ class ButtonTuneShopComponent : public platform::Component {
                    std::function<void(int)> _onConfigureButtons, platform::SpriteRef icon,
                    ButtonState state, int index);
     // Position 0 is always owned; an item is selected when its position is stored under the key.
+    // The car's default position (what it wears while nothing is stored) is its own as well, and
+    // is the selected one while nothing is stored.
     static ButtonState GetButtonStateByIndex(const platform::PreferencesStore& prefs, int index,
-                                             const std::string& _saveKey);
+                                             const std::string& _saveKey, int defaultPosition = 0);
     ButtonState ChangeSelectState(ButtonState state);
 
     ButtonState state() const { return _state; }
@@ -56,7 +58,7 @@ class PrefabTuneShopUI : public platform::Component {
 
     void Initilize(ItemList data, std::function<void()> _onReturningToMainMenu,
                    std::function<void(platform::TemplateRef)> _onChangeTune, OnBuyPrefab _buy,
-                   std::function<void(int)> _apply, std::string saveKey);
+                   std::function<void(int)> _apply, std::string saveKey, int defaultPosition = 0);
     void SetLabelAccordingToItemBuyState(const PrefabItemToSell& _item);
     void SetBuyButtonsAccordingToIndex(ButtonState _state);
 

@@ -92,6 +92,43 @@ TEST_F(CarSelectorTest, ASpawnRequestedElsewhereReenablesTheButtonsButKeepsTheSe
     EXPECT_EQ(CarName(), "Car_1");
 }
 
+// A step to a car whose template is missing: the selector follows the car actually shown, and
+// is never left with both buttons off.
+TEST_F(CarSelectorTest, AStepToACarThatFailsMovesOnFromTheCarShownInstead) {
+    struct Case {
+        const char* missing;
+        bool previous;         // the step that reaches the missing car
+        const char* shown;     // the car in the scene afterwards ("none": no car)
+        const char* nextStep;  // the car the following next step brings
+    };
+    for (const Case& c :
+         {Case{"Car_2", false, "Car_0", "Car_1"}, Case{"Car_0", true, "none", "Car_1"}}) {
+        SCOPED_TRACE(c.missing);
+        SetCatalogEntry(c.missing, "templates/cars/missing.json");
+        Boot();
+        prefs->SetInt(StringConstants::CurrentCarIndexKey, 1);
+        EnterGarage();
+        ASSERT_EQ(CarName(), "Car_1");
+        ASSERT_TRUE(Press(c.previous ? kPrevious : kNext));
+        ASSERT_TRUE(RunUntil([&] { return !OverlayShown() && Interactable(kNext); }));
+        Frames(30);
+        EXPECT_EQ(CarName(), c.shown);
+        EXPECT_EQ(prefs->GetInt(StringConstants::CurrentCarIndexKey, -1), 0);
+        EXPECT_EQ(Selector()->currentIndex(), 0);
+        EXPECT_FALSE(Shown(kPrevious));
+        EXPECT_TRUE(Shown(kNext));
+        ASSERT_TRUE(Press(kNext));
+        ASSERT_TRUE(WaitForCar());
+        EXPECT_EQ(CarName(), c.nextStep);
+        EXPECT_EQ(Selector()->currentIndex(), 1);
+        world.reset();
+        assets.reset();
+        prefs->Close();
+        prefs.reset();
+        SetCatalogEntry(c.missing, std::string("templates/cars/car_") + (c.missing + 4) + ".json");
+    }
+}
+
 TEST_F(CarSelectorTest, TheLockPanelBlocksTheGarageButtonsUntilAStepRemovesIt) {
     BootToGarage();
     auto* host = world->FindObjectOfType<CarShopUiListener>(true);
@@ -115,8 +152,7 @@ TEST_F(CarSelectorTest, TheLockPanelBlocksTheGarageButtonsUntilAStepRemovesIt) {
     EXPECT_TRUE(first->Press());
     EXPECT_TRUE(second->Press());  // a button without an action does nothing
     EXPECT_EQ(bought, 1);
-    for (const char* path :
-         {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/CityButton"}) {
+    for (const char* path : {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/CityButton"}) {
         EXPECT_FALSE(Interactable(path)) << path;
     }
 

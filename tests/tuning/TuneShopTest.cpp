@@ -11,6 +11,7 @@
 #include "shell/MoneyService.h"
 #include "shell/StringConstants.h"
 #include "tuning/CarTuneHandler.h"
+#include "tuning/ItemTunes.h"
 #include "tuning/PrefabTuneShopUI.h"
 #include "tuning/UiMainTuneSelector.h"
 
@@ -170,6 +171,23 @@ TEST_F(TuneShopTest, ABodyColourIsPaidAtThePriceAndStoredWithTheBodysOwnAlpha) {
                 "kept after the shop");
 }
 
+// A car replaced under an open colour shop (a car prize, say): the shop has nothing left to
+// store, so it must not take the money either.
+TEST_F(TuneShopTest, AColourShopWhoseCarHasGoneTakesNoMoney) {
+    Open(0, 3000);
+    ASSERT_TRUE(Press("Canvas/TuneMenu/PaintButton"));
+    Picker().SetColor({0.1f, 0.8f, 0.3f, 1.0f});
+    Spawner()->SpawnCar(1);
+    ASSERT_TRUE(WaitForCar());
+    ASSERT_TRUE(Press("ColorShop/Panel/Buy"));
+    EXPECT_EQ(Balance(), 3000);
+    EXPECT_FALSE(prefs->HasKey("BodyTune0r"));
+    EXPECT_EQ(CountRoots("ColorShop"), 1);
+    ASSERT_TRUE(Press("ColorShop/Panel/Back"));
+    Frames(1);
+    EXPECT_EQ(CountRoots("ColorShop"), 0);
+}
+
 TEST_F(TuneShopTest, ABalanceBelowThePriceShowsTheCantPayDialogEachTimeAndKeepsTheScreen) {
     Open(0, 499);
     const Color before = Handler()._bodyTune->GetCurrentValue();
@@ -261,6 +279,37 @@ TEST_F(TuneShopTest, ItemButtonsShowOwnershipAndSelection) {
                                             S::SelectedAndLocked, S::SelectedAndLocked}));
 }
 
+// A car authored with rim 2 as its default wears rim 2 while nothing is stored: the screen marks
+// that rim as the one applied (not position 0), never sells it, and lets rim 0 be applied.
+TEST_F(TuneShopTest, ItemButtonsFollowADefaultPositionOtherThanZero) {
+    Open(0, 3000, [&] {
+        auto car = ReadJson("templates/cars/car_0.json");
+        for (auto& component : car["components"]) {
+            if (component["type"] == "CarTuneHandler")
+                component["_defaultParametrs"]["_ringIndex"] = 2;
+        }
+        WriteJson("templates/cars/car_0.json", car);
+    });
+    using S = ButtonState;
+    ASSERT_EQ(WheelModel(), "RimGold");
+    ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
+    EXPECT_EQ(ItemStates(),
+              (std::vector<S>{S::Available, S::Locked, S::Selected, S::Locked, S::Locked}));
+    ASSERT_TRUE(PressItem(2));
+    EXPECT_EQ(Actions(), "Applied");
+    ASSERT_TRUE(PressItem(0));
+    EXPECT_EQ(Actions(), "Apply");
+    ASSERT_TRUE(Press("ItemShop/Panel/Apply"));
+    EXPECT_EQ(prefs->GetInt("RingTuneIndex0", -1), 0);
+    EXPECT_EQ(WheelModel(), "RimSteel");
+    EXPECT_EQ(Balance(), 3000);
+    // The default rim stays the car's own: it can be applied again without payment.
+    Frames(1);
+    ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
+    EXPECT_EQ(ItemStates(),
+              (std::vector<S>{S::Selected, S::Locked, S::Available, S::Locked, S::Locked}));
+}
+
 TEST_F(TuneShopTest, BuyingARimWithMoneyOwnsAndSelectsItAndTheCarKeepsIt) {
     Open(1, 3000);
     ASSERT_TRUE(Press("Canvas/TuneMenu/RimsButton"));
@@ -344,6 +393,32 @@ TEST_F(TuneShopTest, AnAdvertisementItemIsBoughtOnlyByACompletedVideo) {
     EXPECT_EQ(prefs->GetInt("RingTuneIndex0", -1), 4);
     EXPECT_FALSE(prefs->HasKey("RingTuneIndex02"));
     EXPECT_EQ(Balance(), 3000);
+    EXPECT_EQ(WheelModel(), "RimLime");  // the car wears what it now owns
+}
+
+// A material bought with a video keeps its own colour: the paint stored with it is the bought
+// material's, not that of the material the car wore while the video played.
+TEST_F(TuneShopTest, AMaterialBoughtWithAVideoIsStoredWithItsOwnColour) {
+    Open(0, 3000);
+    ASSERT_TRUE(WaitRewardedReady());
+    const Color bought = MaterialOfItem(*world, Handler()._material[2]->_component)->color();
+    const Color worn = MaterialOfItem(*world, Handler()._material[0]->_component)->color();
+    ASSERT_NE(bought.r, worn.r);
+    ASSERT_TRUE(Press("Canvas/TuneMenu/MaterialButton"));
+    ASSERT_TRUE(PressItem(2));
+    ASSERT_EQ(PriceLabel(), "Watch Ad");
+    ASSERT_TRUE(Press("ItemShop/Panel/Buy"));
+    Frames(1);
+    ASSERT_TRUE(ads->FinishRewarded(true));
+    EXPECT_EQ(prefs->GetInt("MaterialTuneIndex02", 0), 3);
+    EXPECT_EQ(prefs->GetInt("MaterialTuneIndex0", -1), 2);
+    ExpectColor(Stored("BodyTune0"), {bought.r, bought.g, bought.b, -1}, "stored paint");
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {bought.r, bought.g, bought.b, 1.0f},
+                "shown");
+    Spawner()->SpawnCar(0);
+    ASSERT_TRUE(WaitForCar());
+    ExpectColor(Handler()._bodyTune->GetCurrentValue(), {bought.r, bought.g, bought.b, 1.0f},
+                "reloaded");
 }
 
 TEST_F(TuneShopTest, AnAdvertisementBuyWithNoVideoReadyKeepsTheShopOpenAndBuysNothing) {
