@@ -1,0 +1,22 @@
+#include "platform/ui/Button.h"
+
+namespace cardrive::platform {
+
+void Button::Reflect(TypeBuilder<Button>& type) {
+    type.Field("interactable", &Button::_interactable)
+        .Field("onClick", &Button::_onClickBindings)
+        .Operation("Press", &Button::PressFromBinding)
+        .Operation("SetInteractable", &Button::SetInteractable);
+}
+
+bool Button::Press() {
+    if (!IsOperable()) return false;
+    // Copies: a binding or listener may destroy this button (a dialog closing itself).
+    const std::vector<Binding> bindings = _onClickBindings;
+    const Event<> listeners = onClick;
+    for (const Binding& binding : bindings) binding.Invoke();
+    listeners.Invoke();
+    return true;
+}
+
+}  // namespace cardrive::platform

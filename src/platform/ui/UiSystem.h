@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/ui/Screen.h"
+
+namespace cardrive::platform {
+
+class World;
+class Canvas;
+class Selectable;
+class GameObject;
+
+// The UI's part of the frame: the screen size, the layout pass and hit testing. One per world;
+// Of() adds it on first use so tests and headless runs need no set-up.
+class UiSystem : public FrameSystem {
+public:
+    static UiSystem& Of(World& world);
+
+    const ScreenSize& screen() const { return _screen; }
+    glm::vec2 ScreenSizeF() const {
+        return {static_cast<float>(_screen.width), static_cast<float>(_screen.height)};
+    }
+    // The window back end sets this on start and on every resize; non-positive sizes are refused.
+    void SetScreenSize(World& world, int width, int height);
+
+    // Fits root canvases to the screen, arranges layout groups and keeps anchored positions.
+    void UpdateLayout(World& world);
+
+    // Active, enabled and interactable widgets whose rect holds the screen point, topmost
+    // first (higher canvas sorting order, then later in the hierarchy).
+    std::vector<Selectable*> HitTestAll(World& world, const glm::vec2& screenPoint);
+    Selectable* HitTest(World& world, const glm::vec2& screenPoint);
+
+    // Root canvases in drawing order (lowest sorting order first).
+    std::vector<Canvas*> RootCanvases(World& world) const;
+
+    void Render(World& world) override { UpdateLayout(world); }
+
+private:
+    ScreenSize _screen;
+};
+
+}  // namespace cardrive::platform
