@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <typeinfo>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/data/References.h"
 
 namespace cardrive::platform {
@@ -33,8 +37,18 @@ GameObject* Instantiate(World& world, const ObjectTemplate& templ, Transform* pa
                         const glm::vec3& position, const glm::quat& rotation);
 GameObject* Instantiate(World& world, const TemplateRef& ref, Transform* parent = nullptr);
 
+// Destroys a copy that turned out unusable (at the end of the frame, like every destroy).
+void DestroyInstance(World& world, GameObject* object);
+
 // The root's component of type T, or null (with the object destroyed) when it has none.
 template <class T>
-T* InstantiateAs(World& world, const TemplateRef& ref, Transform* parent = nullptr);
+T* InstantiateAs(World& world, const TemplateRef& ref, Transform* parent = nullptr) {
+    GameObject* object = Instantiate(world, ref, parent);
+    if (!object) return nullptr;
+    if (T* component = object->template GetComponent<T>()) return component;
+    Log::Error("template '" + ref.key + "' has no " + typeid(T).name() + " on its root object");
+    DestroyInstance(world, object);
+    return nullptr;
+}
 
 }  // namespace cardrive::platform

@@ -32,6 +32,11 @@ struct TypeInfo {
     std::function<void*(Component*)> componentSelf;   // Component* -> this of the type
     std::function<void*(DataRecord*)> recordSelf;     // DataRecord* -> this of the type
     std::function<bool(const Component*)> isInstance;  // the component is of this type (or derived)
+    // Derivation tests without an instance (data is compiled off the main thread, where no
+    // component may be created): throwPointer throws a null T*, catchPointer says whether a
+    // thrower's pointer converts to this type's pointer.
+    void (*throwPointer)() = nullptr;
+    bool (*catchPointer)(void (*thrower)()) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -125,6 +130,8 @@ public:
         }
         info.componentSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        info.throwPointer = &detail::ThrowNullPointer<T>;
+        info.catchPointer = &detail::CatchesPointer<T>;
         if constexpr (ReflectedComponent<T>) {
             TypeBuilder<T> builder(info);
             T::Reflect(builder);
@@ -139,6 +146,8 @@ public:
         info.name = name;
         info.createRecord = [] { return std::shared_ptr<DataRecord>(std::make_shared<T>()); };
         info.recordSelf = [](DataRecord* r) -> void* { return static_cast<T*>(r); };
+        info.throwPointer = &detail::ThrowNullPointer<T>;
+        info.catchPointer = &detail::CatchesPointer<T>;
         if constexpr (ReflectedRecord<T>) {
             TypeBuilder<T> builder(info);
             T::Reflect(builder);
@@ -153,6 +162,10 @@ public:
 
     // Creates a component by type name, with its type name recorded; null when unknown.
     std::unique_ptr<Component> CreateComponent(std::string_view name) const;
+    // Creates a component of a registered type, with its type name recorded.
+    static std::unique_ptr<Component> CreateComponent(const TypeInfo& type);
+    // True when the derived type is the base type or derives from it.
+    static bool IsSameOrDerived(const TypeInfo& derived, const TypeInfo& base);
 
 private:
     void Add(TypeInfo info);

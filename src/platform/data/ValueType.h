@@ -52,6 +52,9 @@ struct ValueType {
 
     // ComponentRef: assigns when the component is (or implements) the referenced type.
     bool (*assignComponent)(void* field, Component* target) = nullptr;
+    // ComponentRef and Record: whether a type's null-pointer thrower (TypeInfo::throwPointer)
+    // converts to the referenced type, so data can be checked before anything is created.
+    bool (*acceptsType)(void (*thrower)()) = nullptr;
     // ObjectRef
     void (*assignObject)(void* field, GameObject* target) = nullptr;
     // Record: assigns when the record is of the referenced type.
@@ -65,6 +68,8 @@ struct ValueType {
     void* (*listAt)(void* list, std::size_t index) = nullptr;
     // Enum: stored as its underlying integer.
     std::size_t enumSize = 0;
+    // ComponentRef, Record, Struct: the C++ type referred to or stored, for messages.
+    const std::type_info* target = nullptr;
 };
 
 template <class T>
@@ -93,6 +98,23 @@ struct IsRecordPtr<std::shared_ptr<const T>> : std::is_base_of<DataRecord, T> {
 
 template <class T>
 concept ReflectedStruct = requires(StructBuilder<T>& b) { T::Reflect(b); };
+
+template <class T>
+[[noreturn]] void ThrowNullPointer() {
+    throw static_cast<T*>(nullptr);
+}
+// Catching by pointer follows the same public-base rules as a pointer conversion.
+template <class T>
+bool CatchesPointer(void (*thrower)()) {
+    try {
+        thrower();
+    } catch (T*) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+    return false;
+}
 
 }  // namespace detail
 
@@ -152,6 +174,8 @@ const ValueType& ValueTypeOf() {
                 *static_cast<Ref<Target>*>(field) = Ref<Target>(typed);
                 return true;
             };
+            t.acceptsType = &detail::CatchesPointer<Target>;
+            t.target = &typeid(Target);
         } else if constexpr (detail::IsRecordPtr<M>::value) {
             using R = typename detail::IsRecordPtr<M>::Record;
             t = {ValueKind::Record, std::string("record ") + typeid(R).name()};
@@ -161,6 +185,8 @@ const ValueType& ValueTypeOf() {
                 *static_cast<std::shared_ptr<const R>*>(field) = std::move(typed);
                 return true;
             };
+            t.acceptsType = &detail::CatchesPointer<R>;
+            t.target = &typeid(R);
         } else if constexpr (std::is_same_v<M, TemplateRef>) {
             t = {ValueKind::Template, "object template"};
         } else if constexpr (std::is_same_v<M, SpriteRef>) {
@@ -181,6 +207,7 @@ const ValueType& ValueTypeOf() {
             M::Reflect(builder);
             t = {ValueKind::Struct, "struct"};
             t.structInfo = &info;
+            t.target = &typeid(M);
         } else {
             static_assert(sizeof(M) == 0, "this field type cannot be declared");
         }

@@ -1,0 +1,90 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace cardrive::platform {
+
+AudioSystem& AudioSystem::Of(World& world) {
+    if (auto* system = world.GetSystem<AudioSystem>()) return *system;
+    return *static_cast<AudioSystem*>(world.AddSystem(std::make_unique<AudioSystem>()));
+}
+
+void AudioSystem::Add(AudioSource* source) {
+    for (const auto& s : _sources) {
+        if (s.Get() == source) return;
+    }
+    _sources.emplace_back(source);
+}
+
+void AudioSystem::Remove(AudioSource* source) {
+    std::erase_if(_sources, [source](const Ref<AudioSource>& s) { return !s || s.Get() == source; });
+}
+
+std::vector<AudioSource*> AudioSystem::LiveSources() const {
+    std::vector<AudioSource*> out;
+    for (const auto& s : _sources) {
+        if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled()) out.push_back(source);
+    }
+    return out;
+}
+
+void AudioSystem::EndFrame(World& world) {
+    std::erase_if(_sources, [](const Ref<AudioSource>& s) { return !s; });
+    const auto live = LiveSources();
+    const float seconds = world.time().unscaledDeltaTime;
+    if (_device) {
+        _device->Mix(live, seconds);
+        return;
+    }
+    for (AudioSource* source : live) source->Advance(seconds);
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::GetClip(const std::string& name) {
+    if (auto it = _clips.find(name); it != _clips.end()) return it->second;
+    auto clip = LoadClip(name);
+    _clips.emplace(name, clip);  // failures are remembered too, so the message shows once
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) {
+    if (name.rfind("tone:", 0) == 0) {
+        // "tone:<hertz>:<seconds>"
+        char* end = nullptr;
+        const float hertz = std::strtof(name.c_str() + 5, &end);
+        float seconds = 0.0f;
+        if (end && *end == ':') seconds = std::strtof(end + 1, &end);
+        if (!(hertz > 0.0f) || !(seconds > 0.0f) || seconds > 60.0f || (end && *end != '\0')) {
+            Log::Error("audio clip '" + name + "': a tone is written tone:<hertz>:<seconds> (up to 60 s)");
+            return nullptr;
+        }
+        auto clip = AudioClip::Tone(hertz, seconds);
+        clip->name = name;
+        return clip;
+    }
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+        Log::Error("audio clip '" + name + "' is not a path inside the assets folder");
+        return nullptr;
+    }
+    const std::string path = _assetsDirectory + "/" + name;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Log::Error("audio clip '" + path + "' not found; the source stays silent");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto clip = AudioClip::FromWav(bytes, path, error);
+    if (!clip) Log::Error("audio clip " + error + "; the source stays silent");
+    return clip;
+}
+
+}  // namespace cardrive::platform

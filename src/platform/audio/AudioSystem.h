@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/core/Handle.h"
+
+namespace cardrive::platform {
+
+class World;
+class AudioSource;
+struct AudioClip;
+
+// Where sound goes. Headless runs have none (the null device): sources still play and end
+// on time, silently. The window issue supplies an SDL2 mixer that reads LiveSources().
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Called once per frame with the sources that may sound; the device mixes them and
+    // advances each playing source itself.
+    virtual void Mix(const std::vector<AudioSource*>& sources, float seconds) = 0;
+};
+
+// The live audio sources of a world and the clips they use.
+class AudioSystem : public FrameSystem {
+public:
+    static AudioSystem& Of(World& world);
+
+    void SetAssetsDirectory(std::string directory) { _assetsDirectory = std::move(directory); }
+    // Null for the silent null device.
+    void SetDevice(std::unique_ptr<AudioDevice> device) { _device = std::move(device); }
+
+    // A clip by its authored name, loaded once; null, with one clear message, when it cannot
+    // be found or read.
+    std::shared_ptr<const AudioClip> GetClip(const std::string& name);
+
+    void Add(AudioSource* source);
+    void Remove(AudioSource* source);
+    // Enabled sources on active objects, in the order they became live.
+    std::vector<AudioSource*> LiveSources() const;
+
+    void EndFrame(World& world) override;
+
+private:
+    std::shared_ptr<const AudioClip> LoadClip(const std::string& name);
+
+    std::string _assetsDirectory = "assets";
+    std::unique_ptr<AudioDevice> _device;
+    std::vector<Ref<AudioSource>> _sources;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;
+};
+
+}  // namespace cardrive::platform

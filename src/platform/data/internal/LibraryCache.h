@@ -1,0 +1,26 @@
+#pragma once
+
+// Internal: what a content library keeps between preparations.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/internal/Prototype.h"
+
+namespace cardrive::platform {
+
+// Prepared entries are shared while anything holds them and prepared again after that. One
+// preparation runs at a time (nested references re-enter on the same thread), which keeps the
+// cycle check simple and costs nothing on the main thread.
+struct ContentLibrary::Cache {
+    std::recursive_mutex mutex;
+    std::map<std::string, std::weak_ptr<const CompiledTemplate>, std::less<>> templates;
+    std::map<std::string, std::weak_ptr<const DataRecord>, std::less<>> records;
+    std::vector<std::string> preparing;  // keys being prepared, outermost first
+};
+
+}  // namespace cardrive::platform
