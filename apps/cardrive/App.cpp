@@ -1,14 +1,17 @@
 #include "App.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iostream>
 
 #include "AllGameTypes.h"
+#include "ScriptRunner.h"
 #include "platform/PlatformTypes.h"
+#include "platform/ads/LocalAdProvider.h"
+#include "platform/app/AppPlatform.h"
 #include "platform/assets/AssetSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ContentCheck.h"
@@ -16,122 +19,153 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UiSystem.h"
 
 namespace cardrive::app {
 
-namespace {
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
-}
+using namespace cardrive::platform;
 
-std::string DefaultAssetsDir(const char* argv0) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // An installed layout first: assets/ beside the executable.
-    const fs::path beside = fs::path(argv0).parent_path() / "assets";
-    if (fs::exists(beside / "project.json", ec)) return beside.string();
-    return CARDRIVE_DEFAULT_ASSETS;
-}
+// Members are destroyed bottom-up: the world (and every component in it) goes before the
+// asset system and the preferences store it uses, and those before the content they read.
+struct App::Engine {
+    TypeRegistry types;
+    std::unique_ptr<ContentLibrary> content;
+    std::unique_ptr<PreferencesStore> prefs;
+    std::unique_ptr<AssetSystem> assets;
+    std::unique_ptr<World> world;
+};
+
+std::string DefaultAssetsDir(const char*) { return CARDRIVE_DEFAULT_ASSETS; }
 
 App::App(Options options) : _options(std::move(options)) {}
 
 App::~App() { ShutDown(); }
 
-bool App::SetUp() {
-    using namespace platform;
-    _types = std::make_unique<TypeRegistry>();
-    RegisterPlatformTypes(*_types);
-    RegisterAllGameTypes(*_types);
+namespace {
 
-    std::string error;
-    _content = ContentLibrary::Open(_options.assetsDir, *_types, error);
-    if (!_content) {
-        Log::Error(error);
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr int kDefaultHeadlessFrames = 600;
+
+void RegisterEverything(TypeRegistry& types) {
+    RegisterPlatformTypes(types);
+    RegisterAllGameTypes(types);
+}
+
+}  // namespace
+
+int App::Run() {
+    if (_options.checkContent) {
+        TypeRegistry types;
+        RegisterEverything(types);
+        ContentCheckReport report = CheckContent(_options.assetsDir, types);
+        std::fputs(report.Text().c_str(), report.Ok() ? stdout : stderr);
+        return report.Ok() ? 0 : 1;
+    }
+    if (!SetUp()) return 1;
+    int code = 0;
+    if (!_options.script.empty()) {
+        code = RunScriptFile(_options.script, _options.script);
+    } else if (_options.demo) {
+        code = RunScriptFile((std::filesystem::path(_options.assetsDir) / "demo.script").string(), "demo.script");
+    } else if (_options.headless) {
+        code = RunHeadlessFrames(_options.frames.value_or(kDefaultHeadlessFrames));
+    } else {
+        code = RunWindowed();
+    }
+    ShutDown();
+    return code;
+}
+
+bool App::SetUp() {
+    _engine = std::make_unique<Engine>();
+    Engine& e = *_engine;
+    RegisterEverything(e.types);
+
+    e.content = std::make_unique<ContentLibrary>(_options.assetsDir, e.types);
+    if (!e.content->IsOpen()) {
+        for (const std::string& error : e.content->OpenErrors()) Log::Error(error);
+        Log::Error("cannot start: the game's data in '" + _options.assetsDir + "' could not be read");
         return false;
     }
 
-    std::string dataDir = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
+    PreferencesStore::Options prefsOptions;
+    prefsOptions.directory = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
     if (_options.freshData) {
         std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
+        std::filesystem::remove_all(prefsOptions.directory, ec);
     }
-    PreferencesStore::Options prefsOptions;
-    prefsOptions.directory = dataDir;
-    _prefs = std::make_unique<PreferencesStore>(prefsOptions);
-    if (!_prefs->RestoreNotice().empty()) Log::Warning(_prefs->RestoreNotice());
+    e.prefs = std::make_unique<PreferencesStore>(prefsOptions);
+    if (!e.prefs->RestoreNotice().empty()) Log::Warning(e.prefs->RestoreNotice());
 
-    _world = std::make_unique<World>();
-    _world->time().fixedDeltaTime =
-        static_cast<float>(_content->SettingNumber("fixedDeltaTime", 0.02));
-    _world->services().prefs = _prefs.get();
-    _world->services().types = _types.get();
-    _assets = std::make_unique<AssetSystem>(*_world, *_content);
-    _world->services().assets = _assets.get();
-    _scenes = static_cast<SceneManager*>(
-        _world->AddSystem(std::make_unique<SceneManager>(*_world, *_content)));
-    _world->services().scenes = _scenes;
+    e.world = std::make_unique<World>();
+    World& world = *e.world;
+    world.time().fixedDeltaTime = static_cast<float>(e.content->SettingNumber("fixedDeltaTime", 0.02));
+    world.services().prefs = e.prefs.get();
+    world.services().types = &e.types;
+    e.assets = std::make_unique<AssetSystem>(world, *e.content);
+    world.services().assets = e.assets.get();
 
-    const std::string start = _content->Setting("startScene", "Start");
-    if (!_scenes->LoadSceneNow(start)) {
-        Log::Error("the start scene '" + start + "' could not be loaded");
+    auto* scenes = static_cast<SceneManager*>(world.AddSystem(std::make_unique<SceneManager>(world, *e.content)));
+    world.services().scenes = scenes;
+    AppConfig config = ResolveAppConfig(
+        [&](std::string_view key, std::string_view fallback) { return e.content->Setting(key, fallback); });
+    auto* app = static_cast<AppPlatform*>(world.AddSystem(std::make_unique<AppPlatform>(config)));
+    // Headless runs have no desktop to hand addresses to; they are recorded instead.
+    if (_options.headless || !_options.script.empty() || _options.demo) {
+        app->SetOpener([](const std::string& address) {
+            Log::Info("would open " + address);
+            return true;
+        });
+    }
+    world.AddSystem(std::make_unique<LocalAdProvider>(world));
+    UiSystem::Of(world).SetScreenSize(world, _options.width, _options.height);
+    RenderSystem::Of(world).Configure(*e.content);
+    AudioSystem::Of(world).SetAssetsDirectory(_options.assetsDir);
+
+    const std::string start = e.content->Setting("startScene", "Start");
+    if (!scenes->LoadSceneNow(start)) {
+        Log::Error("cannot start: the start scene '" + start + "' failed to load");
         return false;
     }
     return true;
 }
 
-int App::Run() {
-    if (_options.checkContent) {
-        platform::TypeRegistry types;
-        platform::RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
-        const auto report = platform::CheckContent(_options.assetsDir, types);
-        std::fputs(report.Text().c_str(), stdout);
-        return report.Ok() ? 0 : 1;
-    }
-    if (!SetUp()) return 1;
-    if (!_options.script.empty()) return RunScriptFile(_options.script, _options.script);
-    if (_options.demo) {
-        const std::string demo = _options.assetsDir + "/demo.script";
-        return RunScriptFile(demo, "demo tour");
-    }
-    if (_options.headless || _options.frames) {
-        return RunHeadlessFrames(_options.frames.value_or(600));
-    }
-    return RunWindowed();
-}
-
 int App::RunHeadlessFrames(int frames) {
-    for (int i = 0; i < frames; ++i) _world->RunFrame(kHeadlessFrame);
-    platform::Log::Info("ran " + std::to_string(frames) + " frames; active scene '" +
-                        _scenes->ActiveSceneName() + "'");
+    _engine->world->RunFrames(frames, kHeadlessFrame);
     return 0;
 }
 
 int App::RunScriptFile(const std::string& path, const std::string& displayName) {
-    std::ifstream in(path);
-    if (!in) {
-        platform::Log::Error("cannot read the script '" + path + "'");
-        return 2;
+    std::ifstream file(path);
+    if (!file) {
+        Log::Error("cannot read the script '" + path + "'");
+        return ScriptError;
     }
-    (void)displayName;
-    platform::Log::Error("scripts are not available yet");
-    return 2;
+    ScriptHost host;
+    return RunScript(*_engine->world, file, displayName, host);
 }
 
 int App::RunWindowed() {
-    platform::Log::Warning("no window yet: running headless for 10 seconds of game time");
-    return RunHeadlessFrames(600);
+    // Until the window lands a windowed start plays the headless frames, so nothing hangs.
+    Log::Warning("no window back end yet; running headless");
+    return RunHeadlessFrames(_options.frames.value_or(kDefaultHeadlessFrames));
 }
 
 void App::ShutDown() {
-    if (_world) {
-        _world.reset();
+    if (!_engine) return;
+    Engine& e = *_engine;
+    if (e.world) {
+        e.world->services().assets = nullptr;
+        e.world.reset();
     }
-    _assets.reset();
-    if (_prefs && !_prefs->Close()) {
-        platform::Log::Error("saving progress at exit failed: see the messages above");
+    e.assets.reset();
+    if (e.prefs && !e.prefs->Close()) {
+        Log::Error("saving progress at exit failed; the last good save stays on disk");
     }
-    _prefs.reset();
+    e.prefs.reset();
+    _engine.reset();
 }
 
 }  // namespace cardrive::app

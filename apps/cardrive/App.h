@@ -5,15 +5,6 @@
 
 #include "Options.h"
 
-namespace cardrive::platform {
-class World;
-class TypeRegistry;
-class ContentLibrary;
-class PreferencesStore;
-class AssetSystem;
-class SceneManager;
-}  // namespace cardrive::platform
-
 namespace cardrive::app {
 
 // The running game: its world and the engine services, set up from the options.
@@ -32,13 +23,9 @@ private:
     int RunWindowed();
     void ShutDown();
 
+    struct Engine;  // the world and its services, in the order they must be torn down
     Options _options;
-    std::unique_ptr<platform::TypeRegistry> _types;
-    std::unique_ptr<platform::ContentLibrary> _content;
-    std::unique_ptr<platform::PreferencesStore> _prefs;
-    std::unique_ptr<platform::World> _world;
-    std::unique_ptr<platform::AssetSystem> _assets;
-    platform::SceneManager* _scenes = nullptr;  // owned by the world as a frame system
+    std::unique_ptr<Engine> _engine;
 };
 
 // The assets folder to use when none was given: beside the executable's source tree.

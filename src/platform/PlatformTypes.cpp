@@ -1,9 +1,16 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/audio/AudioTypes.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace cardrive::platform {
 
-void RegisterPlatformTypes(TypeRegistry&) {}
+void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterUiTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterAudioTypes(registry);
+}
 
 }  // namespace cardrive::platform

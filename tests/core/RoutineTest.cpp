@@ -41,6 +41,14 @@ struct Host : Component {
         co_await WaitFor{op};
         log.push_back("op@" + std::to_string(Frame()));
     }
+    // The routine alone owns the operation, as a request made inside a routine is.
+    Routine AwaitOwnRequest(std::weak_ptr<Op>& seen, long& countAfter) {
+        auto op = std::make_shared<Op>();
+        seen = op;
+        co_await WaitFor{op};
+        countAfter = op.use_count();
+        log.push_back("own op done");
+    }
     Routine Child() {
         log.push_back("child begins");
         co_await NextFrame{};
@@ -202,4 +210,16 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
     s->StartRoutine(s->Run());
     world.RunFrames(3, kFrame);
     EXPECT_EQ(s->after, 1);
+}
+
+TEST_F(RoutineTest, AnOperationOwnedByTheRoutineSurvivesTheWait) {
+    std::weak_ptr<Op> seen;
+    long countAfter = -1;
+    host->StartRoutine(host->AwaitOwnRequest(seen, countAfter));
+    ASSERT_FALSE(seen.expired());
+    seen.lock()->done = true;
+    world.RunFrame(kFrame);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"own op done"}));
+    EXPECT_EQ(countAfter, 1);  // only the routine's own handle is left
+    EXPECT_TRUE(seen.expired());
 }

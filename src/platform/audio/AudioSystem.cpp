@@ -39,13 +39,16 @@ std::vector<AudioSource*> AudioSystem::LiveSources() const {
 
 void AudioSystem::EndFrame(World& world) {
     std::erase_if(_sources, [](const Ref<AudioSource>& s) { return !s; });
-    const auto live = LiveSources();
+    _live.clear();
+    for (const auto& s : _sources) {
+        if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled()) _live.push_back(source);
+    }
     const float seconds = world.time().unscaledDeltaTime;
     if (_device) {
-        _device->Mix(live, seconds);
+        _device->Mix(_live, seconds);
         return;
     }
-    for (AudioSource* source : live) source->Advance(seconds);
+    for (AudioSource* source : _live) source->Advance(seconds);
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::GetClip(const std::string& name) {

@@ -50,6 +50,7 @@ private:
     std::string _assetsDirectory = "assets";
     std::unique_ptr<AudioDevice> _device;
     std::vector<Ref<AudioSource>> _sources;
+    std::vector<AudioSource*> _live;  // reused each frame
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;
 };
 

@@ -106,6 +106,10 @@ struct WaitRealSeconds {
 };
 // Waits until the operation is done; resumes at the earliest in the next frame.
 struct WaitFor {
+    // A constructor rather than aggregate initialisation: GCC 12 destroys the converted
+    // shared_ptr temporary of `co_await WaitFor{derived}` twice, freeing the operation early.
+    template <class Operation>
+    explicit WaitFor(const std::shared_ptr<Operation>& op) : operation(op) {}
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

@@ -26,6 +26,18 @@ ContentLibrary::ContentLibrary(std::string assetsRoot, const TypeRegistry& types
 
 ContentLibrary::~ContentLibrary() = default;
 
+std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::string& assetsRoot,
+                                                     const TypeRegistry& types, std::string& error) {
+    auto library = std::make_unique<ContentLibrary>(assetsRoot, types);
+    if (library->IsOpen()) return library;
+    error.clear();
+    for (const std::string& e : library->OpenErrors()) {
+        if (!error.empty()) error += '\n';
+        error += e;
+    }
+    return nullptr;
+}
+
 std::string ContentLibrary::FullPath(const std::string& relativePath) const {
     return _root + "/" + relativePath;
 }

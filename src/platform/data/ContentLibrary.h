@@ -39,6 +39,9 @@ class ContentLibrary {
 public:
     ContentLibrary(std::string assetsRoot, const TypeRegistry& types);
     ~ContentLibrary();
+    // Null when project.json or catalog.json cannot be read; error then says why.
+    static std::unique_ptr<ContentLibrary> Open(const std::string& assetsRoot,
+                                                const TypeRegistry& types, std::string& error);
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 

@@ -72,6 +72,10 @@ std::unique_ptr<Component> TypeRegistry::CreateComponent(std::string_view name) 
     return type ? CreateComponent(*type) : nullptr;
 }
 
+void TypeRegistry::AddContentRule(std::string name, ContentRule rule) {
+    _contentRules.push_back({std::move(name), std::move(rule)});
+}
+
 bool Binding::Invoke() const {
     Component* component = target.Get();
     if (!component || !operation || !operation->invoke) return false;

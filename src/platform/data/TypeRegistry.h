@@ -14,6 +14,17 @@
 
 namespace cardrive::platform {
 
+class ContentLibrary;
+struct ContentCheckReport;
+
+// A condition on authored data that the content check tests (item indices in order, key texts
+// that must agree across scenes, ...). It reads the library and adds errors to the report.
+using ContentRule = std::function<void(const ContentLibrary&, ContentCheckReport&)>;
+struct NamedContentRule {
+    std::string name;
+    ContentRule rule;
+};
+
 enum class ArgKind { None, Bool, Int, Float, String };
 
 // A callable operation of a component, for authored bindings (buttons and the like).
@@ -167,9 +178,14 @@ public:
     // True when the derived type is the base type or derives from it.
     static bool IsSameOrDerived(const TypeInfo& derived, const TypeInfo& base);
 
+    // Registered alongside the types, so the content check finds every rule of the game.
+    void AddContentRule(std::string name, ContentRule rule);
+    const std::vector<NamedContentRule>& ContentRules() const { return _contentRules; }
+
 private:
     void Add(TypeInfo info);
     std::map<std::string, TypeInfo, std::less<>> _types;
+    std::vector<NamedContentRule> _contentRules;
 };
 
 }  // namespace cardrive::platform

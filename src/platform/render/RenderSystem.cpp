@@ -3,12 +3,18 @@
 #include <memory>
 
 #include "platform/core/World.h"
+#include "platform/data/ContentLibrary.h"
 
 namespace cardrive::platform {
 
 RenderSystem& RenderSystem::Of(World& world) {
     if (auto* system = world.GetSystem<RenderSystem>()) return *system;
     return *static_cast<RenderSystem*>(world.AddSystem(std::make_unique<RenderSystem>()));
+}
+
+void RenderSystem::Configure(const ContentLibrary& content) {
+    _quality.LoadFromProjectJson(content.ProjectText(), content.FullPath("project.json"));
+    _meshes.SetAssetsDirectory(content.Root());
 }
 
 }  // namespace cardrive::platform

@@ -7,12 +7,16 @@
 namespace cardrive::platform {
 
 class World;
+class ContentLibrary;
 
 // The render side of the frame: quality levels and the mesh library. Headless runs draw
 // nothing; the window back end reads the renderers, cameras, lines and light from the world.
 class RenderSystem : public FrameSystem {
 public:
     static RenderSystem& Of(World& world);
+
+    // Quality levels from project.json and meshes from the assets folder of the content.
+    void Configure(const ContentLibrary& content);
 
     QualitySettings& quality() { return _quality; }
     MeshLibrary& meshes() { return _meshes; }

@@ -12,6 +12,7 @@ namespace cardrive::platform {
 
 class World;
 class ContentLibrary;
+class WorkerThread;
 
 // An asynchronous single-mode scene load. The scene's data is read and prepared off the main
 // thread; the switch waits until activation is allowed and then happens at the start of a frame.
@@ -60,6 +61,7 @@ private:
     ContentLibrary& _content;
     std::string _activeScene;
     std::vector<std::unique_ptr<Pending>> _pending;
+    std::unique_ptr<WorkerThread> _worker;  // prepares scenes off the main thread
 };
 
 }  // namespace cardrive::platform

@@ -19,7 +19,8 @@ void LayoutPadding::Reflect(StructBuilder<LayoutPadding>& type) {
 void LayoutGroup::Arrange() {
     auto* own = gameObject().GetComponent<RectTransform>();
     if (!own) return;
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = _children;
+    children.clear();
     for (Transform* child : transform().Children()) {
         GameObject& object = child->Owner();
         if (!object.activeSelf() || object.IsDestroyPending()) continue;

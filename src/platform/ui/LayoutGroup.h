@@ -22,6 +22,7 @@ struct LayoutPadding {
 // Places the active children that have a RectTransform in sibling order, starting at the upper
 // left corner of this object's rect, so a child appended later goes after the ones before it.
 // The UI system arranges every frame; Arrange() may be called at once after adding children.
+// One layout group per object.
 class LayoutGroup : public Component {
 public:
     const LayoutPadding& padding() const { return _padding; }
@@ -39,6 +40,9 @@ protected:
 
     LayoutPadding _padding;
     glm::vec2 _contentSize{0.0f};
+
+private:
+    std::vector<RectTransform*> _children;  // reused each arrangement
 };
 
 // Left to right. Data fields: "padding", "spacing".

@@ -16,6 +16,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
 }
 
 void RectTransform::Awake() {
+    if (gameObject().GetComponent<Canvas>()) return;  // the canvas places itself over the screen
     SetAnchoredPosition(_anchoredPosition);
 }
 
@@ -91,6 +92,7 @@ void RectTransform::SetSize(const glm::vec2& size) {
 }
 
 void RectTransform::Relayout() {
+    if (gameObject().GetComponent<Canvas>()) return;
     if (!_placed) {
         SetAnchoredPosition(_anchoredPosition);
         return;

@@ -29,11 +29,12 @@ void UiSystem::SetScreenSize(World& world, int width, int height) {
     UpdateLayout(world);
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases(World& world) const {
-    std::vector<Canvas*> all;
-    world.FindObjectsOfType(all);
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : all) {
+const std::vector<Canvas*>& UiSystem::RootCanvases(World& world) {
+    _allCanvases.clear();
+    world.FindObjectsOfType(_allCanvases);
+    std::vector<Canvas*>& roots = _rootCanvases;
+    roots.clear();
+    for (Canvas* canvas : _allCanvases) {
         if (!canvas->enabled()) continue;
         const Transform* parent = canvas->transform().Parent();
         if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;
@@ -50,11 +51,7 @@ namespace {
 void LayoutTree(GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* rect = object.GetComponent<RectTransform>()) rect->Relayout();
-    std::vector<LayoutGroup*> groups;
-    object.GetComponents(groups);
-    for (LayoutGroup* group : groups) {
-        if (group->enabled()) group->Arrange();
-    }
+    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
     for (Transform* child : object.transform().Children()) LayoutTree(child->Owner());
 }
 
@@ -83,7 +80,8 @@ void UiSystem::UpdateLayout(World& world) {
 std::vector<Selectable*> UiSystem::HitTestAll(World& world, const glm::vec2& screenPoint) {
     UpdateLayout(world);
     std::vector<Selectable*> hits;
-    for (Canvas* canvas : RootCanvases(world)) CollectHits(canvas->gameObject(), screenPoint, hits);
+    const std::vector<Canvas*> canvases = RootCanvases(world);
+    for (Canvas* canvas : canvases) CollectHits(canvas->gameObject(), screenPoint, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

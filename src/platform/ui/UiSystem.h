@@ -34,13 +34,16 @@ public:
     std::vector<Selectable*> HitTestAll(World& world, const glm::vec2& screenPoint);
     Selectable* HitTest(World& world, const glm::vec2& screenPoint);
 
-    // Root canvases in drawing order (lowest sorting order first).
-    std::vector<Canvas*> RootCanvases(World& world) const;
+    // Root canvases in drawing order (lowest sorting order first). The list is reused by the
+    // next call, so the frame's layout pass allocates nothing once warm.
+    const std::vector<Canvas*>& RootCanvases(World& world);
 
     void Render(World& world) override { UpdateLayout(world); }
 
 private:
     ScreenSize _screen;
+    std::vector<Canvas*> _allCanvases;
+    std::vector<Canvas*> _rootCanvases;
 };
 
 }  // namespace cardrive::platform

@@ -28,8 +28,10 @@ std::string ReadableTypeName(const std::type_info& type) {
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
-    for (std::string_view prefix : {"cardrive::platform::", "cardrive::"}) {
-        for (std::size_t at; (at = name.find(prefix)) != std::string::npos;) name.erase(at, prefix.size());
+    // Messages speak of types as the data does: without namespaces.
+    if (name.find('<') == std::string::npos) {
+        std::size_t last = name.rfind("::");
+        if (last != std::string::npos) name.erase(0, last + 2);
     }
     return name;
 }

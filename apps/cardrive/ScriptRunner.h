@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace cardrive::platform {
+class World;
+class PreferencesStore;
+class LocalAdProvider;
+}  // namespace cardrive::platform
+
+namespace cardrive::app {
+
+// What a script reaches besides the world. Empty pointers fall back to the world's own
+// services (the preferences store in services(), the ad provider among its systems).
+struct ScriptHost {
+    platform::PreferencesStore* prefs = nullptr;
+    platform::LocalAdProvider* ads = nullptr;
+    std::ostream* out = nullptr;  // `log` lines and the summary; std::cout when empty
+    std::ostream* err = nullptr;  // the reason a script stopped; std::cerr when empty
+};
+
+// Exit codes of a script run.
+inline constexpr int ScriptPassed = 0;
+inline constexpr int ScriptExpectationFailed = 1;  // an expectation did not hold
+inline constexpr int ScriptError = 2;              // unknown command, bad argument, missing object
+
+// Plays an automation script against the world, headless, at 60 frames per second of game time.
+// Stops at the first failure with "NAME:LINE: reason" on err.
+int RunScript(platform::World& world, std::istream& script, const std::string& scriptName, ScriptHost& host);
+
+}  // namespace cardrive::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+
+namespace cardrive::platform {
+
+class World;
+
+// What the game asks of the platform around it: its package identifier, a few settings of
+// assets/project.json, and opening an address with the desktop's handler.
+struct AppConfig {
+    std::string packageId;  // "packageId"
+    std::string probeUrl;   // "probeUrl", or CARDRIVE_PROBE_URL; empty turns the probe off
+    std::string adsKey;     // "adsKey", or CARDRIVE_ADS_KEY; never logged
+};
+
+// Reads a project setting: (key, fallback) -> value.
+using SettingLookup = std::function<std::string(std::string_view key, std::string_view fallback)>;
+
+// The project's settings with the environment's overrides applied. A variable that is set, even
+// to an empty text, wins over the project file.
+AppConfig ResolveAppConfig(const SettingLookup& projectSetting);
+
+class AppPlatform : public FrameSystem {
+public:
+    using Opener = std::function<bool(const std::string& address)>;
+
+    explicit AppPlatform(AppConfig config);
+
+    // The world's platform, or null when the application installed none.
+    static AppPlatform* Of(World& world);
+
+    const std::string& PackageId() const { return _config.packageId; }
+    const std::string& ProbeUrl() const { return _config.probeUrl; }
+    const std::string& AdsKey() const { return _config.adsKey; }
+    void SetProbeUrl(std::string url) { _config.probeUrl = std::move(url); }
+
+    // Checks the address and hands it to the opener (the desktop's handler unless replaced).
+    bool OpenURL(std::string_view address);
+    // Headless runs and tests replace the desktop with a recorder.
+    void SetOpener(Opener opener) { _opener = std::move(opener); }
+    const std::vector<std::string>& OpenedAddresses() const { return _opened; }
+
+private:
+    AppConfig _config;
+    Opener _opener;
+    std::vector<std::string> _opened;
+};
+
+}  // namespace cardrive::platform

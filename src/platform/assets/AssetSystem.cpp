@@ -1,0 +1,175 @@
+#include "platform/assets/AssetSystem.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/internal/WorkerThread.h"
+
+namespace cardrive::platform {
+
+namespace {
+
+// What the worker prepared for one request.
+struct Job {
+    std::mutex mutex;
+    bool ready = false;
+    std::vector<std::string> keys;  // the assets this request holds once it succeeds
+    std::shared_ptr<const ObjectTemplate> templ;
+    std::shared_ptr<const DataRecord> record;
+    std::vector<std::shared_ptr<const DataRecord>> records;
+    std::string error;
+};
+
+}  // namespace
+
+struct AssetSystem::Impl {
+    struct Entry {
+        int holders = 0;
+        std::shared_ptr<const ObjectTemplate> templ;
+        std::shared_ptr<const DataRecord> record;
+    };
+
+    Impl(World& w, ContentLibrary& c) : world(w), content(c) {}
+
+    // Completions are picked up on the main thread: the worker never touches the world, so a
+    // world torn down before this system leaves nothing dangling.
+    void Poll(const AssetHandle& handle, const std::shared_ptr<Job>& job, std::uint64_t notBefore) {
+        std::weak_ptr<int> token = alive;
+        world.mainThread().Post(
+            [this, token, handle, job] {
+                if (token.expired()) return;
+                bool ready;
+                {
+                    std::lock_guard lock(job->mutex);
+                    ready = job->ready;
+                }
+                if (!ready) {
+                    Poll(handle, job, world.time().frameCount + 1);
+                } else {
+                    Complete(*handle, *job);
+                }
+            },
+            notBefore);
+    }
+
+    void Complete(AssetLoad& load, Job& job) {
+        load._done = true;
+        if (load._released) return;  // given back before it arrived: nothing to hold
+        if (!job.error.empty()) {
+            load._succeeded = false;
+            load._error = job.error;
+            Log::Error(job.error);
+        } else {
+            load._succeeded = true;
+            load._template = job.templ;
+            load._record = job.record;
+            load._records = job.records;
+            for (std::size_t i = 0; i < job.keys.size(); ++i) {
+                Entry& e = loaded[job.keys[i]];
+                ++e.holders;
+                if (job.templ) e.templ = job.templ;
+                if (job.record) e.record = job.record;
+                if (i < job.records.size()) e.record = job.records[i];
+            }
+            held[&load] = job.keys;
+        }
+        load.completed.Invoke(load);
+    }
+
+    World& world;
+    ContentLibrary& content;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    std::map<std::string, Entry> loaded;
+    std::map<const AssetLoad*, std::vector<std::string>> held;
+    std::size_t liveHandles = 0;
+    WorkerThread worker;  // last: joined before the rest goes
+};
+
+AssetSystem::AssetSystem(World& world, ContentLibrary& content)
+    : _impl(std::make_unique<Impl>(world, content)) {}
+
+AssetSystem::~AssetSystem() = default;
+
+namespace {
+std::string FileOf(const ContentLibrary& content, const std::string& key) {
+    return content.HasAsset(key) ? content.AssetFile(key) : std::string("not in assets/catalog.json");
+}
+}  // namespace
+
+AssetHandle AssetSystem::LoadAsync(std::string_view key) {
+    auto handle = std::make_shared<AssetLoad>();
+    handle->_key = std::string(key);
+    auto job = std::make_shared<Job>();
+    ++_impl->liveHandles;
+    _impl->worker.Post([&content = _impl->content, job, k = handle->_key] {
+        PreparedAsset prepared = content.PrepareAsset(k);
+        std::lock_guard lock(job->mutex);
+        if (prepared) {
+            job->keys = {k};
+            job->templ = std::move(prepared.templ);
+            job->record = std::move(prepared.record);
+        } else {
+            job->error = "loading asset '" + k + "' (" + FileOf(content, k) + ") failed: " + prepared.error;
+        }
+        job->ready = true;
+    });
+    _impl->Poll(handle, job, _impl->world.time().frameCount + 1);
+    return handle;
+}
+
+AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
+    auto handle = std::make_shared<AssetLoad>();
+    handle->_key = std::string(label);
+    auto job = std::make_shared<Job>();
+    ++_impl->liveHandles;
+    _impl->worker.Post([&content = _impl->content, job, l = handle->_key] {
+        std::vector<std::shared_ptr<const DataRecord>> records;
+        std::string error;
+        if (!content.HasLabel(l)) {
+            error = "loading label '" + l + "' failed: the label is not in assets/catalog.json";
+        }
+        std::vector<std::string> keys = content.LabelKeys(l);
+        for (const std::string& k : keys) {
+            if (!error.empty()) break;
+            Prepared<DataRecord> prepared = content.PrepareRecord(k);
+            if (!prepared) {
+                error = "loading label '" + l + "' failed at asset '" + k + "' (" + FileOf(content, k) +
+                        "): " + prepared.error;
+            } else {
+                records.push_back(std::move(prepared.value));
+            }
+        }
+        std::lock_guard lock(job->mutex);
+        if (error.empty()) {
+            job->keys = std::move(keys);
+            job->records = std::move(records);
+        } else {
+            job->error = std::move(error);
+        }
+        job->ready = true;
+    });
+    _impl->Poll(handle, job, _impl->world.time().frameCount + 1);
+    return handle;
+}
+
+void AssetSystem::Release(const AssetHandle& handle) {
+    if (!handle || handle->_released) return;
+    handle->_released = true;
+    --_impl->liveHandles;
+    auto it = _impl->held.find(handle.get());
+    if (it == _impl->held.end()) return;
+    for (const std::string& key : it->second) {
+        auto entry = _impl->loaded.find(key);
+        if (entry != _impl->loaded.end() && --entry->second.holders <= 0) _impl->loaded.erase(entry);
+    }
+    _impl->held.erase(it);
+}
+
+std::size_t AssetSystem::LiveHandleCount() const { return _impl->liveHandles; }
+
+std::size_t AssetSystem::LoadedAssetCount() const { return _impl->loaded.size(); }
+
+}  // namespace cardrive::platform

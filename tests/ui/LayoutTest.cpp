@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/LayoutGroup.h"
+#include "UiTestScene.h"
+
+namespace cardrive::platform {
+namespace {
+
+using testing::UiScene;
+
+// Children's upper-left corners in the group's local space.
+glm::vec2 TopLeft(const RectTransform& rect) {
+    const glm::vec2 local = glm::vec2(rect.transform().LocalPosition());
+    return {local.x - rect.Size().x * rect.pivot().x, local.y + rect.Size().y * (1.0f - rect.pivot().y)};
+}
+
+TEST(LayoutGroupTest, HorizontalPlacesAppendedChildAfterTheExistingOnes) {
+    UiScene scene;
+    RectTransform* strip = scene.AddRect("Strip", {0, 0}, {1000, 100});
+    auto* group = strip->gameObject().AddComponent<HorizontalLayoutGroup>();
+    group->SetSpacing(10.0f);
+    group->SetPadding({5, 0, 2, 0});
+    for (const char* name : {"A", "B", "C"}) scene.AddRect(name, {0, 0}, {50, 40}, &strip->gameObject());
+    group->Arrange();
+    RectTransform* d = scene.AddRect("D", {0, 0}, {80, 40}, &strip->gameObject());
+    scene.world.RunFrame(1.0f / 60.0f);  // the UI system arranges during the frame
+
+    const float left = -500.0f + 5.0f;
+    const float top = 50.0f - 2.0f;
+    const char* names[] = {"A", "B", "C", "D"};
+    const float expectedX[] = {left, left + 60, left + 120, left + 180};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        auto* rect = strip->gameObject().FindChild(names[i])->GetComponent<RectTransform>();
+        EXPECT_FLOAT_EQ(TopLeft(*rect).x, expectedX[i]);
+        EXPECT_FLOAT_EQ(TopLeft(*rect).y, top);
+    }
+    EXPECT_FLOAT_EQ(group->ContentSize().x, 5.0f + 50 * 3 + 80 + 30);
+    EXPECT_EQ(d->transform().SiblingIndex(), 3);
+}
+
+TEST(LayoutGroupTest, VerticalStacksDownAndSkipsInactiveChildren) {
+    UiScene scene;
+    RectTransform* list = scene.AddRect("List", {0, 0}, {200, 600});
+    auto* group = list->gameObject().AddComponent<VerticalLayoutGroup>();
+    group->SetSpacing(4.0f);
+    RectTransform* a = scene.AddRect("A", {0, 0}, {200, 30}, &list->gameObject());
+    RectTransform* hidden = scene.AddRect("Hidden", {0, 0}, {200, 30}, &list->gameObject());
+    RectTransform* b = scene.AddRect("B", {0, 0}, {200, 50}, &list->gameObject());
+    hidden->gameObject().SetActive(false);
+    group->Arrange();
+    EXPECT_FLOAT_EQ(TopLeft(*a).y, 300.0f);
+    EXPECT_FLOAT_EQ(TopLeft(*b).y, 300.0f - 30 - 4);
+}
+
+TEST(LayoutGroupTest, GridFillsRowsThenWraps) {
+    UiScene scene;
+    RectTransform* panel = scene.AddRect("Panel", {0, 0}, {330, 400});
+    auto* grid = panel->gameObject().AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 60});
+    grid->SetSpacing({10, 5});  // three 100-wide cells with two gaps fit in 330
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(scene.AddRect("Cell", {0, 0}, {1, 1}, &panel->gameObject()));
+    grid->Arrange();
+    const glm::vec2 origin{-165.0f, 200.0f};
+    const glm::vec2 expected[] = {origin, origin + glm::vec2(110, 0), origin + glm::vec2(220, 0),
+                                  origin + glm::vec2(0, -65)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[static_cast<std::size_t>(i)]->Size(), glm::vec2(100, 60));
+        EXPECT_FLOAT_EQ(TopLeft(*cells[static_cast<std::size_t>(i)]).x, expected[i].x);
+        EXPECT_FLOAT_EQ(TopLeft(*cells[static_cast<std::size_t>(i)]).y, expected[i].y);
+    }
+}
+
+TEST(CanvasTest, ScalesTheReferenceWidthToTheScreenAndKeepsAnchorsOnResize) {
+    UiScene scene;  // 1480 wide: half the 2960 reference
+    EXPECT_FLOAT_EQ(scene.canvas->ScaleFactor(UiSystem::Of(scene.world).screen()), 0.5f);
+    RectTransform* corner = scene.AddRect("Corner", {0, 0}, {100, 100});
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetPivot({1, 1});
+    corner->SetAnchoredPosition({-10, -10});
+    scene.world.RunFrame(1.0f / 60.0f);
+    // Upper right corner of the screen, 10 canvas units (5 pixels) in.
+    glm::vec3 upperRight = corner->WorldPointAt({1, 1});
+    EXPECT_NEAR(upperRight.x, 1480.0f - 5.0f, 1e-3);
+    EXPECT_NEAR(upperRight.y, 720.0f - 5.0f, 1e-3);
+
+    UiSystem::Of(scene.world).SetScreenSize(scene.world, 2960, 1000);
+    upperRight = corner->WorldPointAt({1, 1});
+    EXPECT_NEAR(upperRight.x, 2960.0f - 10.0f, 1e-3);
+    EXPECT_NEAR(upperRight.y, 1000.0f - 10.0f, 1e-3);
+    EXPECT_NEAR(corner->anchoredPosition().x, -10.0f, 1e-4);
+}
+
+}  // namespace
+}  // namespace cardrive::platform
