@@ -4,50 +4,37 @@
 
 namespace cardrive::platform {
 
-const char* FrameProfiler::PhaseName(int phase) {
-    static const char* const names[PhaseCount] = {"scene and starts", "physics", "update",
-                                                  "render", "present"};
-    return phase >= 0 && phase < PhaseCount ? names[phase] : "?";
+const char* FrameProfiler::PhaseName(Phase phase) {
+    static const char* const names[kPhaseCount] = {"events, scene, starts", "physics", "update",
+                                                   "render", "present"};
+    const int i = static_cast<int>(phase);
+    return i >= 0 && i < kPhaseCount ? names[i] : "?";
 }
 
 void FrameProfiler::FrameStarted(Clock::time_point now) {
     _current = {};
     _frameStart = now;
-    _phase = Begin;
+    _phase = static_cast<int>(Phase::Begin);
     _phaseStart = now;
-    _sawFixedStep = false;
 }
 
 void FrameProfiler::Mark(Phase phase, Clock::time_point now) {
-    if (_phase < 0) FrameStarted(now);  // a loop that does not call FrameStarted
+    if (_phase < 0) FrameStarted(now);
     _current.milliseconds[static_cast<std::size_t>(_phase)] +=
         std::chrono::duration<double, std::milli>(now - _phaseStart).count();
-    _phase = phase;
+    _phase = static_cast<int>(phase);
     _phaseStart = now;
 }
 
 void FrameProfiler::FrameFinished(Clock::time_point now) {
     if (_phase < 0) return;
-    Mark(Present, now);
+    Mark(Phase::Present, now);  // closes the phase that was running
     _current.total = std::chrono::duration<double, std::milli>(now - _frameStart).count();
     _last = _current;
     _ring[_count % kHistory] = _current;
     ++_count;
     _phase = -1;
 }
-
-void FrameProfiler::BeginFrame(World&) {
-    if (_phase < 0) FrameStarted(Clock::now());
-}
-
-void FrameProfiler::FixedStep(World&, float) {
-    if (_sawFixedStep) return;
-    _sawFixedStep = true;
-    Mark(Physics, Clock::now());
-}
-
-void FrameProfiler::Input(World&) { Mark(Update, Clock::now()); }
-void FrameProfiler::Render(World&) { Mark(Render, Clock::now()); }
 
 std::vector<FrameProfiler::Frame> FrameProfiler::History() const {
     std::vector<Frame> out;
@@ -58,12 +45,12 @@ std::vector<FrameProfiler::Frame> FrameProfiler::History() const {
 }
 
 double FrameProfiler::MedianFrameMilliseconds() const {
-    auto frames = History();
-    if (frames.empty()) return 0.0;
-    std::vector<double> totals;
-    for (const auto& f : frames) totals.push_back(f.total);
-    std::nth_element(totals.begin(), totals.begin() + static_cast<long>(totals.size() / 2), totals.end());
-    return totals[totals.size() / 2];
+    const std::size_t n = std::min(_count, kHistory);
+    if (n == 0) return 0.0;
+    std::array<double, kHistory> totals{};
+    for (std::size_t i = 0; i < n; ++i) totals[i] = _ring[i].total;
+    std::nth_element(totals.begin(), totals.begin() + static_cast<long>(n / 2), totals.begin() + static_cast<long>(n));
+    return totals[n / 2];
 }
 
 double FrameProfiler::FramesPerSecond() const {

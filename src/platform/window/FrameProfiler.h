@@ -3,41 +3,34 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <string>
 #include <vector>
-
-#include "platform/core/FrameSystem.h"
 
 namespace cardrive::platform {
 
-// Times the phases of each frame from the frame hooks: scene activation and starts, physics
-// steps, input with the updates and routines, drawing, and presenting. Keeps the last frames
-// for the frame-time overlay and for benchmarks.
-class FrameProfiler : public FrameSystem {
+// Times the phases of each frame: events with scene activation and starts, physics steps,
+// input with the updates and routines, drawing, and presenting. The window's frame system
+// marks the points between phases. Keeps the last frames for the frame-time overlay and for
+// benchmarks.
+class FrameProfiler {
 public:
-    enum Phase : int { Begin, Physics, Update, Render, Present, PhaseCount };
-    static const char* PhaseName(int phase);
+    enum class Phase : int { Begin, Physics, Update, Render, Present };
+    static constexpr int kPhaseCount = 5;
+    static const char* PhaseName(Phase phase);
 
     struct Frame {
-        std::array<double, PhaseCount> milliseconds{};
+        std::array<double, kPhaseCount> milliseconds{};
         double total = 0.0;
+        double Of(Phase phase) const { return milliseconds[static_cast<std::size_t>(phase)]; }
     };
 
     using Clock = std::chrono::steady_clock;
 
-    // The loop calls these around each frame; the hooks mark the points between.
-    void FrameStarted() { FrameStarted(Clock::now()); }
-    void FrameStarted(Clock::time_point now);
-    void PresentStarted() { Mark(Present, Clock::now()); }
-    void FrameFinished() { FrameFinished(Clock::now()); }
-    void FrameFinished(Clock::time_point now);
-    // Marks the start of a phase; the previous phase ends there. Phases may be skipped.
-    void Mark(Phase phase, Clock::time_point now);
-
-    void BeginFrame(World&) override;
-    void FixedStep(World&, float) override;
-    void Input(World&) override;
-    void Render(World&) override;
+    void FrameStarted(Clock::time_point now = Clock::now());
+    // Marks the start of a phase; the previous phase ends there. Phases may be skipped or
+    // entered more than once (their times add up). Starts a frame when none was started.
+    void Mark(Phase phase, Clock::time_point now = Clock::now());
+    void FrameFinished(Clock::time_point now = Clock::now());
+    bool InFrame() const { return _phase >= 0; }
 
     // The last finished frames, oldest first (at most kHistory).
     std::vector<Frame> History() const;
@@ -51,13 +44,12 @@ public:
 
 private:
     Clock::time_point _phaseStart{};
+    Clock::time_point _frameStart{};
     int _phase = -1;
-    bool _sawFixedStep = false;
     Frame _current;
     Frame _last;
     std::array<Frame, kHistory> _ring{};
     std::size_t _count = 0;
-    Clock::time_point _frameStart{};
 };
 
 }  // namespace cardrive::platform

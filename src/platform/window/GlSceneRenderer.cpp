@@ -164,6 +164,10 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     if (samples > 1 && _sceneMultisampled.Ensure(width, height, samples)) {
         drawInto = &_sceneMultisampled;
     }
+    _stats.sceneWidth = width;
+    _stats.sceneHeight = height;
+    _stats.samples = drawInto->samples();
+    _stats.shadows = shadows;
 
     bool first = true;
     for (Camera* camera : cameras) {

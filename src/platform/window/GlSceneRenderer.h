@@ -8,6 +8,7 @@
 #include "platform/window/GlFramebuffer.h"
 #include "platform/window/GlMeshCache.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/WindowHost.h"
 
 namespace cardrive::platform {
 
@@ -20,11 +21,6 @@ struct QualityLevel;
 // level decides shadows, multisampling and the resolution the scene is drawn at.
 class GlSceneRenderer {
 public:
-    struct Stats {
-        int drawCalls = 0;
-        int triangles = 0;
-    };
-
     GlSceneRenderer();
     ~GlSceneRenderer();
 
@@ -33,7 +29,7 @@ public:
 
     // The GL texture a camera with this target texture name draws into; 0 when none did.
     unsigned NamedTexture(const std::string& name) const;
-    const Stats& stats() const { return _stats; }
+    const DrawStats& stats() const { return _stats; }
 
 private:
     struct Item;
@@ -63,7 +59,7 @@ private:
     glm::vec3 _lightColor{1.0f};
     bool _lightShadows = true;
     glm::mat4 _lightViewProj{1.0f};
-    Stats _stats;
+    DrawStats _stats;
 };
 
 }  // namespace cardrive::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cardrive::platform {
 
@@ -18,66 +20,82 @@ struct WindowOptions {
     // SDL's offscreen driver is used either way.
     bool hidden = false;
     bool vsync = true;
-    // Sprites ("sprite:<path>") are read from here.
+    // Sprites ("sprite:<path>") and the font are looked for here.
     std::string assetsDir = "assets";
-    // Called when the window loses focus, on quit and on close: the app flushes preferences.
+    // A TrueType font for the UI; empty looks in the assets folder, then the system's DejaVu.
+    std::string fontPath;
+    // Called when the window loses focus and when the player quits: the app flushes its
+    // preferences there.
     std::function<void()> onFlush;
     // Opens the sound device too; a device that cannot be opened leaves the game silent.
     bool audio = true;
 };
 
-// The game's window: an SDL2 window with an OpenGL 3.3 core context, Dear ImGui for the UI
-// models, and (optionally) the SDL audio device. Only the app creates one, and only when it
-// runs windowed or was asked for a screenshot; headless runs never open SDL video.
+// What the last drawn frame held, for the overlay, logs and benchmarks.
+struct DrawStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int sceneWidth = 0;  // the 3D view's size after the quality level's resolution scale
+    int sceneHeight = 0;
+    int samples = 1;
+    bool shadows = false;
+};
+
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, the scene renderer, Dear
+// ImGui drawing the UI models, pointer input routed through the UI's hit test and, optionally,
+// the SDL sound device. One at a time per process.
 //
-// Per frame: PumpEvents(), world.RunFrame(dt) (the systems RegisterWindowSystems added draw
-// and route input), then Present().
+// A windowed loop: PumpEvents(), world.RunFrame(dt) (the window takes part once attached:
+// pointer input in the input phase, drawing in the render phase), Present().
 class WindowHost {
 public:
-    // Null with a message when no window or GL 3.3 context can be had.
+    // Null with a message naming what failed when no window or GL 3.3 context can be had.
     static std::unique_ptr<WindowHost> Open(World& world, const WindowOptions& options,
                                             std::string& error);
+    // Detaches from the world (its frames go on without drawing) and gives the sound device
+    // back. Destroy the host before the world.
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
+    // Makes the window part of the world's frames. Without it the window draws only when asked
+    // (DrawNow, SaveScreenshot), as headless scripts taking screenshots do.
+    void AttachToFrames();
+
     // Handles the window's pending events. False once the player asked to quit (close button,
     // Escape or the system's quit); the flush callback has run by then.
     bool PumpEvents();
+    bool QuitRequested() const;
     // Shows the frame drawn during the last world frame.
     void Present();
 
-    // Writes the last drawn frame as a PNG. Draws one first when no frame was drawn yet.
-    bool SaveScreenshot(const std::string& path, std::string& error);
-    // Draws the world now, outside the frame loop (for screenshots between frames).
+    // Lays out and draws the world as it is now, outside the frame loop.
     void DrawNow();
+    // Writes the last drawn frame as a PNG (draws one first when none was drawn yet).
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    // The last drawn frame, rows from the top, 4 bytes (RGBA) a pixel, alpha always opaque.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
-    void ToggleFrameTimeOverlay();
+    void SetFrameTimeOverlay(bool shown);
     bool FrameTimeOverlayShown() const;
 
     // The drawable size in pixels.
     int width() const;
     int height() const;
     FrameProfiler& profiler();
-    World& world();
+    const DrawStats& stats() const;
     // Whether the sound device opened (false: the game runs silent).
     bool HasSound() const;
     // Renderer and driver, for logs and benchmarks.
     std::string RendererName() const;
 
     struct Impl;
-    Impl& impl() { return *_impl; }
 
 private:
     explicit WindowHost(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };
-
-// Adds the window's frame systems to the world: pointer input into the UI models (Input),
-// drawing the scene, the UI and the overlay (Render), mixing sound (through the audio
-// system's device) and the frame-phase clock. Call once, right after Open.
-void RegisterWindowSystems(World& world, WindowHost& host);
 
 }  // namespace cardrive::platform

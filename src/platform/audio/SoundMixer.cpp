@@ -1,4 +1,4 @@
-#include "platform/window/SoundMixer.h"
+#include "platform/audio/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@ constexpr float kGainGlidePerFrame = 1.0f / 256.0f;  // about 6 ms from silence 
 
 void SoundMixer::Update(const std::vector<Voice>& voices) {
     std::lock_guard lock(_mutex);
-    std::vector<Playing> next;
-    next.reserve(voices.size());
+    _next.clear();
     for (const Voice& v : voices) {
         if (!v.clip || v.clip->FrameCount() == 0 || v.clip->sampleRate <= 0) continue;
+        const double length = static_cast<double>(v.clip->FrameCount());
         const double wanted = static_cast<double>(v.seconds) * v.clip->sampleRate;
         auto it = std::find_if(_playing.begin(), _playing.end(),
                                [&](const Playing& p) { return p.voice.key == v.key; });
@@ -25,8 +25,10 @@ void SoundMixer::Update(const std::vector<Voice>& voices) {
         if (it != _playing.end() && it->voice.clip == v.clip) {
             p = *it;
             if (p.ended && !v.loop) continue;  // finished here first: do not start over
-            const double strayed = std::abs(p.position - wanted) / v.clip->sampleRate;
-            if (strayed > kResyncSeconds) {
+            // A looping voice just past its end and the game just past the start agree.
+            double strayed = std::abs(p.position - wanted);
+            if (v.loop) strayed = std::min(strayed, length - std::fmod(strayed, length));
+            if (strayed / v.clip->sampleRate > kResyncSeconds) {
                 p.position = wanted;
                 p.ended = false;
             }
@@ -34,9 +36,11 @@ void SoundMixer::Update(const std::vector<Voice>& voices) {
             p.position = wanted;
         }
         p.voice = v;
-        next.push_back(std::move(p));
+        _next.push_back(std::move(p));
     }
-    _playing.swap(next);
+    // Swapping keeps both buffers' capacity, so a steady game allocates nothing here.
+    _playing.swap(_next);
+    _next.clear();
 }
 
 void SoundMixer::Mix(float* stereo, int frames) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/window/SoundMixer.h"
+#include "platform/audio/SoundMixer.h"
 
 namespace cardrive::platform {
 

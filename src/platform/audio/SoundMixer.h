@@ -47,6 +47,7 @@ private:
     float _master = 1.0f;
     mutable std::mutex _mutex;
     std::vector<Playing> _playing;
+    std::vector<Playing> _next;  // reused by Update
 };
 
 }  // namespace cardrive::platform

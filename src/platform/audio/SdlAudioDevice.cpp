@@ -1,4 +1,4 @@
-#include "platform/window/SdlAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
 
