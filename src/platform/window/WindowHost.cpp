@@ -498,6 +498,7 @@ int WindowHost::height() const { return _impl->drawableHeight; }
 FrameProfiler& WindowHost::profiler() { return _impl->profiler; }
 const DrawStats& WindowHost::stats() const { return _impl->stats; }
 bool WindowHost::HasSound() const { return _impl->sound; }
+std::uint32_t WindowHost::WindowId() const { return SDL_GetWindowID(_impl->window); }
 
 std::string WindowHost::RendererName() const {
     const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));

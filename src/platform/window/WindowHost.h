@@ -88,6 +88,8 @@ public:
     const DrawStats& stats() const;
     // Whether the sound device opened (false: the game runs silent).
     bool HasSound() const;
+    // SDL's id of the window, for events aimed at it.
+    std::uint32_t WindowId() const;
     // Renderer and driver, for logs and benchmarks.
     std::string RendererName() const;
 
