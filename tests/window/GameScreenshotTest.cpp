@@ -62,7 +62,8 @@ protected:
     }
 
     GameRun Game(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = environment + " \"" CARDRIVE_BINARY "\" --assets \"" CARDRIVE_ASSETS_DIR
+        // No connectivity probe: its "no connection" pop-up would cover the interface.
+        const std::string command = "CARDRIVE_PROBE_URL= " + environment + " \"" CARDRIVE_BINARY "\" --assets \"" CARDRIVE_ASSETS_DIR
                                     "\" --data-dir \"" + (dir / "data").string() + "\" --fresh-data " +
                                     arguments + " 2>&1";
         GameRun run;
