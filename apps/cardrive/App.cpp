@@ -19,9 +19,11 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
 
@@ -111,7 +113,6 @@ bool App::SetUp() {
         std::filesystem::remove_all(prefsOptions.directory, ec);
     }
     e.prefs = std::make_unique<PreferencesStore>(prefsOptions);
-    if (!e.prefs->RestoreNotice().empty()) Log::Warning(e.prefs->RestoreNotice());
 
     e.world = std::make_unique<World>();
     World& world = *e.world;
@@ -121,6 +122,7 @@ bool App::SetUp() {
     e.assets = std::make_unique<AssetSystem>(world, *e.content);
     world.services().assets = e.assets.get();
 
+    world.AddSystem(std::make_unique<FlushMoments>(*e.prefs));
     auto* scenes = static_cast<SceneManager*>(world.AddSystem(std::make_unique<SceneManager>(world, *e.content)));
     world.services().scenes = scenes;
     AppConfig config = ResolveAppConfig(
@@ -143,6 +145,8 @@ bool App::SetUp() {
         Log::Error("cannot start: the start scene '" + start + "' failed to load");
         return false;
     }
+    // The store has logged the details with the file names; the player gets one line.
+    if (!e.prefs->RestoreNotice().empty()) ShowNotice(world, e.prefs->RestoreNotice());
     return true;
 }
 

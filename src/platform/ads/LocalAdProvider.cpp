@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/FlushMoments.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -171,6 +172,10 @@ void LocalAdProvider::EndRewarded(bool watchedToEnd) {
     _world.Destroy(panel);
     _rewarded.panel.Reset();
     onRewardedFinished.Invoke(watchedToEnd);
+    // A watched video pays the player: keep the reward even if the game dies right after.
+    if (watchedToEnd) {
+        if (FlushMoments* flush = FlushMoments::Of(_world)) flush->FlushAtEndOfFrame();
+    }
 }
 
 GameObject* LocalAdProvider::BuildInterstitial() {
