@@ -182,12 +182,14 @@ TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {
         bool quits;
         int flushes;
         bool togglesOverlay = false;
+        bool togglesFullscreen = false;
     };
     const Case cases[] = {
         {"Escape", [](WindowInput& t) { t.Key(SDLK_ESCAPE); }, true, 1},
         {"the close button", [](WindowInput& t) { t.WindowEvent(SDL_WINDOWEVENT_CLOSE); }, true, 1},
         {"focus lost", [](WindowInput& t) { t.WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, false, 1},
         {"F3", [](WindowInput& t) { t.Key(SDLK_F3); }, false, 0, true},
+        {"F11", [](WindowInput& t) { t.Key(SDLK_F11); }, false, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,11 +198,13 @@ TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {
         WindowTest::SetUp();
         ASSERT_TRUE(host);
         const bool overlayBefore = host->FrameTimeOverlayShown();
+        const bool fullscreenBefore = host->IsFullscreen();
         c.send(*this);
         EXPECT_EQ(!host->PumpEvents(), c.quits);
         EXPECT_EQ(host->QuitRequested(), c.quits);
         EXPECT_EQ(flushes, c.flushes);
         EXPECT_EQ(host->FrameTimeOverlayShown() != overlayBefore, c.togglesOverlay);
+        EXPECT_EQ(host->IsFullscreen() != fullscreenBefore, c.togglesFullscreen);
         if (c.togglesOverlay) {
             world.RunFrame(1.0f / 60.0f);
             host->DrawNow();  // the overlay draws without disturbing anything

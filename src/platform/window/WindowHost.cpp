@@ -64,6 +64,7 @@ struct WindowHost::Impl {
     bool Init(const WindowOptions& opts, std::string& error);
     void UpdateScreenSize();
     void RequestQuit();
+    void SetFullscreen(bool fullscreen);
     glm::vec2 ToScreen(int x, int y) const;
     void HandleEvent(const SDL_Event& event);
     void OnInput();
@@ -230,6 +231,13 @@ void WindowHost::Impl::RequestQuit() {
     if (options.onFlush) options.onFlush();
 }
 
+void WindowHost::Impl::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("fullscreen could not be switched: ") + SDL_GetError());
+    }
+    UpdateScreenSize();
+}
+
 glm::vec2 WindowHost::Impl::ToScreen(int x, int y) const {
     // Window points (y down) to drawable pixels (y up), which is what the UI hit test takes.
     int w = 0, h = 0;
@@ -256,11 +264,7 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE) RequestQuit();
             if (e.key.keysym.sym == SDLK_F11) {
-                const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-                    Log::Warning(std::string("fullscreen could not be switched: ") + SDL_GetError());
-                }
-                UpdateScreenSize();
+                SetFullscreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
             }
             if (e.key.keysym.sym == SDLK_F3) overlay = !overlay;
             break;
@@ -480,12 +484,7 @@ bool WindowHost::SaveScreenshot(const std::string& path, std::string& error) {
     return WritePng(path, width, height, rgba, false, error);
 }
 
-void WindowHost::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("fullscreen could not be switched: ") + SDL_GetError());
-    }
-    _impl->UpdateScreenSize();
-}
+void WindowHost::SetFullscreen(bool fullscreen) { _impl->SetFullscreen(fullscreen); }
 
 bool WindowHost::IsFullscreen() const {
     return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
