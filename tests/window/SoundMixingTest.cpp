@@ -134,6 +134,26 @@ TEST(SoundMixer, ALoopingVoiceNearItsSeamIsNotRestarted) {
     EXPECT_GT(Left(Mix(mixer, 1), 0), 0.9f) << "the few samples left before the seam still play";
 }
 
+TEST(GeneratedSounds, EngineAndSkidAreClipsByNameThatLoopWithoutASeam) {
+    World world;
+    for (const char* name : {"generated:engine", "generated:skid"}) {
+        SCOPED_TRACE(name);
+        auto clip = AudioSystem::Of(world).GetClip(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_GT(clip->FrameCount(), 1000u);
+        float loudest = 0.0f, biggestStep = 0.0f;
+        for (std::size_t i = 0; i < clip->samples.size(); ++i) {
+            loudest = std::max(loudest, std::abs(clip->samples[i]));
+            const float next = clip->samples[(i + 1) % clip->samples.size()];  // wraps at the seam
+            biggestStep = std::max(biggestStep, std::abs(next - clip->samples[i]));
+        }
+        EXPECT_GT(loudest, 0.1f) << "audible";
+        EXPECT_LE(loudest, 1.0f);
+        const float seam = std::abs(clip->samples.front() - clip->samples.back());
+        EXPECT_LE(seam, biggestStep * 1.01f) << "the loop's seam jumps no more than any other step";
+    }
+}
+
 // The device side: sources of a world, mixed by SDL's audio thread.
 struct Env {
     const char* name;
