@@ -6,7 +6,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -46,6 +52,30 @@ std::string FindFont(const WindowOptions& options) {
     }
     return {};
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the GL driver keeps some allocations for the whole process and drops them
+// only as it is unloaded at exit, before the leak check runs. Keeping its libraries mapped
+// lets the leak report name them, and these lines leave the driver's own allocations out.
+const char* const kDriverModules[] = {"_dri.so", "libEGL", "libGLX", "libGL.so", "libLLVM", "libgallium", "libglapi"};
+
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (!info->dlpi_name || !*info->dlpi_name) return 0;
+            for (const char* module : kDriverModules) {
+                if (std::strstr(info->dlpi_name, module)) {
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepDriverLoaded() {}
+#endif
 
 enum class PointerKind { Down, Move, Up };
 struct PointerEvent {
@@ -136,7 +166,9 @@ WindowHost::Impl::~Impl() {
     if (imguiContext) ImGui::DestroyContext();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL video stays up for the rest of the process once started, so a later window (the next
+    // screenshot, the next test) does not load and start the GL driver all over again.
+    (void)videoStarted;
     if (imguiContext) g_windowOpen = false;
 }
 
@@ -169,6 +201,7 @@ bool WindowHost::Impl::Init(const WindowOptions& opts, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    KeepDriverLoaded();
     SDL_GL_SetSwapInterval(options.vsync && !options.hidden ? 1 : 0);
     if (!gl::Load(error)) return false;
 
@@ -506,3 +539,9 @@ std::string WindowHost::RendererName() const {
 }
 
 }  // namespace cardrive::platform
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libLLVM\nleak:libgallium\nleak:libglapi\n";
+}
+#endif
