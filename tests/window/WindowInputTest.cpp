@@ -206,8 +206,15 @@ TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {
         EXPECT_EQ(host->FrameTimeOverlayShown() != overlayBefore, c.togglesOverlay);
         EXPECT_EQ(host->IsFullscreen() != fullscreenBefore, c.togglesFullscreen);
         if (c.togglesOverlay) {
-            world.RunFrame(1.0f / 60.0f);
-            host->DrawNow();  // the overlay draws without disturbing anything
+            Draw();  // a panel that sizes itself to its text shows from its second frame
+            const Picture with = Draw();
+            host->SetFrameTimeOverlay(false);
+            const Picture without = Draw();
+            int changed = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 200; ++x) changed += with.At(x, y).g != without.At(x, y).g ? 1 : 0;
+            EXPECT_GT(changed, 500) << "the overlay's panel and figures in the upper left corner";
+            EXPECT_EQ(with.At(3, 3).g, without.At(3, 3).g) << "it keeps off the window's edge";
         }
     }
 }
