@@ -55,6 +55,8 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 60;
+// Told apart from other failures so that scripts/play can fall back to the headless demo.
+constexpr int kNoWindowExitCode = 3;
 // A stalled frame (a debugger, a dragged window) counts as this much game time at most.
 constexpr float kLongestWindowFrame = 0.1f;
 
@@ -230,7 +232,7 @@ int App::RunWindowed() {
     WindowHost* window = EnsureWindow(/*hidden=*/false, /*sound=*/true, error);
     if (!window) {
         Log::Error("cannot open the game's window: " + error + " (--headless plays without one)");
-        return 1;
+        return kNoWindowExitCode;
     }
     window->AttachToFrames();
     Log::Info("playing on " + window->RendererName() + "; F3 frame times, F11 fullscreen, Escape quits");
