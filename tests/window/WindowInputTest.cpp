@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -173,6 +174,31 @@ TEST_F(WindowInput, DraggingASliderSetsItsValueAndADropdownTakesTheOptionClicked
     Mouse(SDL_MOUSEBUTTONUP, third);
     Frame();
     EXPECT_EQ(dropdown->value(), 2);
+}
+
+TEST_F(WindowInput, TheColourPanelTakesItsClicksAndPicksThroughTheWidget) {
+    GameObject* pickerObject = AddRect(canvas, "Paint", {100, -50}, {40, 40});
+    auto* picker = pickerObject->AddComponent<ColorPicker>();
+    std::vector<Color> picked;
+    picker->onValueChanged.Subscribe([&picked](Color c) { picked.push_back(c); });
+    // A button under where the panel opens, which the panel's clicks must not reach.
+    int presses = 0;
+    AddButton("Under", {-60, 0}, {200, 180}, presses);
+    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(pickerObject));
+    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(pickerObject));
+    Frame();
+    Frame();  // the panel sizes itself in its first frame
+    // This window is smaller than the panel, so it opens at the upper left corner; this point
+    // is inside its colour square.
+    Mouse(SDL_MOUSEBUTTONDOWN, {100, 100});
+    Frame();
+    Mouse(SDL_MOUSEBUTTONUP, {100, 100});
+    Frame();
+    Frame();
+    EXPECT_EQ(presses, 0) << "the click went through the panel";
+    ASSERT_FALSE(picked.empty()) << "the panel's choice did not reach the picker";
+    EXPECT_EQ(picked.back(), picker->color());
+    EXPECT_NE(picker->color(), Color::White());
 }
 
 TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {

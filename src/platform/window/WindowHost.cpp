@@ -119,6 +119,13 @@ struct WindowHost::Impl {
     FrameProfiler profiler;
     DrawStats stats;
     std::vector<PointerEvent> pendingPointer;
+    // The one pointer both the UI models and the colour panel see, in drawable pixels (y up).
+    glm::vec2 pointerAt{-1.0f};
+    bool pointerHeld = false;
+    bool pointerWentDown = false;  // a press and release within one frame still counts
+    // Where the colour panel was drawn (drawable pixels, y down); empty when closed.
+    ImVec2 panelMin{0, 0}, panelMax{0, 0};
+    bool panelShown = false;
     WindowFrameSystem* system = nullptr;
     int drawableWidth = 0;
     int drawableHeight = 0;
@@ -305,15 +312,21 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 pendingPointer.push_back({PointerKind::Down, ToScreen(e.button.x, e.button.y)});
+                pointerAt = pendingPointer.back().point;
+                pointerHeld = true;
+                pointerWentDown = true;
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 pendingPointer.push_back({PointerKind::Up, ToScreen(e.button.x, e.button.y)});
+                pointerAt = pendingPointer.back().point;
+                pointerHeld = false;
             }
             break;
         case SDL_MOUSEMOTION: {
             const glm::vec2 p = ToScreen(e.motion.x, e.motion.y);
+            pointerAt = p;
             if (!pendingPointer.empty() && pendingPointer.back().kind == PointerKind::Move) {
                 pendingPointer.back().point = p;  // only the latest position matters
             } else {
@@ -328,11 +341,14 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
 
 void WindowHost::Impl::OnInput() {
     // A press that lands on the colour panel belongs to the panel, not to the widgets under it.
-    const bool panelHasPointer = imguiContext && ImGui::GetIO().WantCaptureMouse;
+    auto onPanel = [this](const glm::vec2& p) {
+        const float y = static_cast<float>(drawableHeight) - p.y;
+        return panelShown && p.x >= panelMin.x && p.x <= panelMax.x && y >= panelMin.y && y <= panelMax.y;
+    };
     for (const PointerEvent& e : pendingPointer) {
         switch (e.kind) {
             case PointerKind::Down:
-                if (!panelHasPointer) pointer.PointerDown(world, e.point);
+                if (!onPanel(e.point)) pointer.PointerDown(world, e.point);
                 break;
             case PointerKind::Move:
                 pointer.PointerMove(world, e.point);
@@ -358,15 +374,15 @@ void WindowHost::Impl::DrawFrame() {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    // The UI models work in drawable pixels; ImGui gets the same space.
+    // The UI models work in drawable pixels; ImGui gets the same space and the same pointer
+    // (the events this window handled), so a panel and the widgets never disagree on it.
     ImGuiIO& io = ImGui::GetIO();
-    if (io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
-        const float sx = static_cast<float>(drawableWidth) / io.DisplaySize.x;
-        const float sy = static_cast<float>(drawableHeight) / io.DisplaySize.y;
-        if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x * sx, io.MousePos.y * sy);
-    }
     io.DisplaySize = ImVec2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.MousePos = pointerAt.x < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX)
+                                     : ImVec2(pointerAt.x, static_cast<float>(drawableHeight) - pointerAt.y);
+    io.MouseDown[0] = pointerHeld || pointerWentDown;
+    pointerWentDown = false;
     ImGui::NewFrame();
     drawer->Draw(world, pointer, *ImGui::GetBackgroundDrawList(), static_cast<float>(drawableHeight));
     DrawColorPanel();
@@ -379,6 +395,7 @@ void WindowHost::Impl::DrawFrame() {
 }
 
 void WindowHost::Impl::DrawColorPanel() {
+    panelShown = false;
     ColorPicker* picker = pointer.OpenColorPicker();
     if (!picker) return;
     if (!picker->IsOperable()) {
@@ -404,6 +421,9 @@ void WindowHost::Impl::DrawColorPanel() {
             pointer.QueuePickedColor({rgba[0], rgba[1], rgba[2], rgba[3]});
         }
         if (ImGui::Button("Done")) open = false;
+        panelMin = ImGui::GetWindowPos();
+        panelMax = ImVec2(panelMin.x + ImGui::GetWindowSize().x, panelMin.y + ImGui::GetWindowSize().y);
+        panelShown = true;
     }
     ImGui::End();
     if (!open) pointer.CloseColorPicker();
