@@ -1,9 +1,15 @@
 #include "AllGameTypes.h"
 
+#include "garage/GarageTypes.h"
 #include "shell/ShellTypes.h"
+#include "tuning/TuningTypes.h"
 
 namespace cardrive {
 
-void RegisterAllGameTypes(platform::TypeRegistry& registry) { RegisterShellTypes(registry); }
+void RegisterAllGameTypes(platform::TypeRegistry& registry) {
+    RegisterShellTypes(registry);
+    RegisterTuningTypes(registry);
+    RegisterGarageTypes(registry);
+}
 
 }  // namespace cardrive

@@ -145,7 +145,12 @@ private:
         return _world.services().scenes ? _world.services().scenes->ActiveSceneName() : std::string();
     }
 
-    void Frame() { _world.RunFrame(kFrame); }
+    void Frame() {
+        _world.RunFrame(kFrame);
+        // Loads are prepared on workers; while one is in flight give them the moment a real frame
+        // would, so a script's waits in game time cover them.
+        if (_world.mainThread().Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     static Outcome BadNumber(const std::string& text) { return Outcome::Error("'" + text + "' is not a number"); }
 

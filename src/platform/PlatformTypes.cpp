@@ -4,6 +4,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
 
 namespace cardrive::platform {
 
@@ -11,6 +12,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterVehicleTypes(registry);
 }
 
 }  // namespace cardrive::platform

@@ -22,6 +22,8 @@ struct StringConstants {
     static inline const std::string JumpCounter = "JumpCount";
     static inline const std::string DriveCounter = "DriveCount";
 
+    // Garage: the catalogue index of the car last requested.
+    static inline const std::string CurrentCarIndexKey = "CurrentCarIndex";
     // Career.
     static inline const std::string CurrentChapterKey = "CurrentChapter";
     static inline const std::string CurrentMissionKey = "CurrentMission";

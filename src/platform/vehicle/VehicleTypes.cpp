@@ -1,0 +1,15 @@
+#include "platform/vehicle/VehicleTypes.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace cardrive::platform {
+
+void RegisterVehicleTypes(TypeRegistry& registry) {
+    registry.RegisterComponent<VehicleWheel>("VehicleWheel");
+    registry.RegisterComponent<VehicleController>("VehicleController");
+    registry.RegisterComponent<FollowCamera>("FollowCamera");
+}
+
+}  // namespace cardrive::platform

@@ -1,0 +1,81 @@
+// The content check's garage and tune rules on damaged copies of the shipped assets.
+#include "garage/GarageFixture.h"
+#include "platform/data/ContentCheck.h"
+
+namespace cardrive::testing {
+namespace {
+
+class ContentRulesTest : public GarageFixture {
+  public:
+    using GarageFixture::ReadJson;
+    using GarageFixture::WriteJson;
+    platform::ContentCheckReport Check() {
+        return platform::CheckContent(AssetPath("").string(), types);
+    }
+    void SetTuneIndex(int car, int index) {
+        const std::string file = "templates/cars/car_" + std::to_string(car) + ".json";
+        auto j = ReadJson(file);
+        for (auto& c : j["components"]) {
+            if (c["type"] == "CarTuneHandler") c["index"] = index;
+        }
+        WriteJson(file, j);
+    }
+};
+
+TEST_F(ContentRulesTest, TheShippedContentPasses) {
+    auto report = Check();
+    EXPECT_TRUE(report.Ok()) << report.Text();
+}
+
+TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(ContentRulesTest&)> damage;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a gap in the rim indices",
+         [](ContentRulesTest& t) {
+             auto j = t.ReadJson("data/items/ring_3.json");
+             j["_itemIndex"] = 7;
+             t.WriteJson("data/items/ring_3.json", j);
+         },
+         "label '_ring': the item indices must be 0, 1, 2"},
+        {"a spawner beyond the catalogue",
+         [](ContentRulesTest& t) {
+             auto j = t.ReadJson("scenes/garage.json");
+             for (auto& o : j["objects"]) {
+                 for (auto& c : o["components"]) {
+                     if (c["type"] == "CarSpawner") c["_vehicleCount"] = 6;
+                 }
+             }
+             t.WriteJson("scenes/garage.json", j);
+         },
+         "'Car_4' is not in assets/catalog.json"},
+        {"tune indices whose keys meet",
+         [](ContentRulesTest& t) {
+             t.SetTuneIndex(0, 1);
+             t.SetTuneIndex(3, 12);  // rim 2 of tune index 1 is "RingTuneIndex12"
+         },
+         "stored key 'RingTuneIndex12'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh copy for each case.
+        std::filesystem::remove_all(AssetPath(""));
+        std::filesystem::copy(CARDRIVE_ASSETS_DIR, AssetPath(""),
+                              std::filesystem::copy_options::recursive);
+        c.damage(*this);
+        auto report = Check();
+        EXPECT_NE(report.Text().find(c.expected), std::string::npos) << report.Text();
+    }
+}
+
+TEST_F(ContentRulesTest, CarsSharingATuneIndexAreAllowed) {
+    SetTuneIndex(2, 1);
+    auto report = Check();
+    EXPECT_TRUE(report.Ok()) << report.Text();
+}
+
+}  // namespace
+}  // namespace cardrive::testing
