@@ -21,7 +21,7 @@ namespace cardrive::platform {
 namespace {
 
 constexpr int kShadowMapSize = 1024;
-constexpr float kShadowHalfExtent = 35.0f;
+constexpr float kShadowHalfExtent = 25.0f;
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
