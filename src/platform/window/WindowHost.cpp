@@ -441,7 +441,9 @@ void WindowHost::Impl::DrawOverlay() {
                     profiler.MedianFrameMilliseconds(), last.total);
         for (int i = 0; i < FrameProfiler::kPhaseCount; ++i) {
             const auto phase = static_cast<FrameProfiler::Phase>(i);
-            ImGui::Text("  %-22s %6.2f ms", FrameProfiler::PhaseName(phase), last.Of(phase));
+            ImGui::Text("  %s", FrameProfiler::PhaseName(phase));
+            ImGui::SameLine(ImGui::GetFontSize() * 11.0f);
+            ImGui::Text("%6.2f ms", last.Of(phase));
         }
         const QualityLevel& level = RenderSystem::Of(world).quality().Current();
         ImGui::Text("quality %s: %dx%d, %dx samples, shadows %s", level.name.c_str(), stats.sceneWidth,
