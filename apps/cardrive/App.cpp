@@ -214,7 +214,7 @@ int App::RunScreenshot() {
     std::string error;
     WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/!_options.headless, error);
     if (!window) {
-        Log::Error("cannot take the screenshot '" + _options.screenshot + "': " + error);
+        Log::Error("cannot take the screenshot '" + _options.screenshot + "': no OpenGL context (" + error + ")");
         return 1;
     }
     window->AttachToFrames();
