@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "AllGameTypes.h"
 #include "ScriptRunner.h"
 #include "platform/PlatformTypes.h"
@@ -42,6 +44,7 @@ struct App::Engine {
     // Destroyed before the world: it detaches from the world's frames and takes its sound
     // device back.
     std::unique_ptr<WindowHost> window;
+    std::string temporaryDataDir;  // removed at shut-down
 };
 
 std::string DefaultAssetsDir(const char*) { return CARDRIVE_DEFAULT_ASSETS; }
@@ -110,7 +113,18 @@ bool App::SetUp() {
 
     PreferencesStore::Options prefsOptions;
     prefsOptions.directory = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
-    if (_options.freshData) {
+    if (_options.freshData && _options.dataDir.empty()) {
+        Log::Error("--fresh-data needs --data-dir: the player's own saved progress is never emptied");
+        return false;
+    }
+    // The demo tours and buys on a save of its own, so a player's progress is never touched.
+    if (_options.demo && _options.dataDir.empty()) {
+        e.temporaryDataDir = (std::filesystem::temp_directory_path() /
+                              ("cardrive-demo-" + std::to_string(::getpid())))
+                                 .string();
+        prefsOptions.directory = e.temporaryDataDir;
+    }
+    if (_options.freshData || !e.temporaryDataDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(prefsOptions.directory, ec);
     }
@@ -262,6 +276,10 @@ void App::ShutDown() {
         Log::Error("saving progress at exit failed; the last good save stays on disk");
     }
     e.prefs.reset();
+    if (!e.temporaryDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(e.temporaryDataDir, ec);
+    }
     _engine.reset();
 }
 
