@@ -13,7 +13,7 @@ void GlFramebuffer::Release() {
     if (_colorBuffer) gl::DeleteRenderbuffers(1, &_colorBuffer);
     if (_depthBuffer) gl::DeleteRenderbuffers(1, &_depthBuffer);
     _fbo = _color = _depthTexture = _colorBuffer = _depthBuffer = 0;
-    _width = _height = _samples = 0;
+    _width = _height = _samples = _givenSamples = 0;
 }
 
 bool GlFramebuffer::Ensure(int width, int height, int samples, bool depthTexture) {
@@ -28,6 +28,7 @@ bool GlFramebuffer::Ensure(int width, int height, int samples, bool depthTexture
     _width = width;
     _height = height;
     _samples = samples;
+    _givenSamples = samples;
     _hasDepthTexture = depthTexture;
     gl::GenFramebuffers(1, &_fbo);
     gl::BindFramebuffer(GL_FRAMEBUFFER, _fbo);
@@ -35,6 +36,10 @@ bool GlFramebuffer::Ensure(int width, int height, int samples, bool depthTexture
         gl::GenRenderbuffers(1, &_colorBuffer);
         gl::BindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
         gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        // The driver may give more samples than asked for; report what it gave.
+        GLint given = samples;
+        gl::GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+        _givenSamples = given > 0 ? given : samples;
         gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                     _colorBuffer);
         gl::GenRenderbuffers(1, &_depthBuffer);

@@ -21,7 +21,8 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
-    int samples() const { return _samples; }
+    int samples() const { return _samples; }  // as asked for
+    int givenSamples() const { return _givenSamples; }  // as the driver made them
     unsigned framebuffer() const { return _fbo; }
     unsigned colorTexture() const { return _color; }  // 0 when multisampled
     unsigned depthTexture() const { return _depthTexture; }
@@ -36,6 +37,7 @@ private:
     int _width = 0;
     int _height = 0;
     int _samples = 0;
+    int _givenSamples = 0;
     bool _hasDepthTexture = false;
 };
 

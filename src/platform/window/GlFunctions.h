@@ -74,6 +74,7 @@
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                      \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
+    X(PFNGLGETRENDERBUFFERPARAMETERIVPROC, GetRenderbufferParameteriv) \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)        \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                        \
     X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                  \

@@ -167,6 +167,7 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     _stats.sceneWidth = width;
     _stats.sceneHeight = height;
     _stats.samples = drawInto->samples();
+    _stats.givenSamples = drawInto->givenSamples();
     _stats.shadows = shadows;
 
     bool first = true;

@@ -446,8 +446,9 @@ void WindowHost::Impl::DrawOverlay() {
             ImGui::Text("%6.2f ms", last.Of(phase));
         }
         const QualityLevel& level = RenderSystem::Of(world).quality().Current();
-        ImGui::Text("quality %s: %dx%d, %dx samples, shadows %s", level.name.c_str(), stats.sceneWidth,
-                    stats.sceneHeight, stats.samples, stats.shadows ? "on" : "off");
+        ImGui::Text("quality %s: %dx%d, %dx samples (%d given), shadows %s", level.name.c_str(),
+                    stats.sceneWidth, stats.sceneHeight, stats.samples, stats.givenSamples,
+                    stats.shadows ? "on" : "off");
         ImGui::Text("%d draw calls, %d triangles", stats.drawCalls, stats.triangles);
     }
     ImGui::End();

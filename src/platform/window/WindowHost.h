@@ -37,7 +37,8 @@ struct DrawStats {
     int triangles = 0;
     int sceneWidth = 0;  // the 3D view's size after the quality level's resolution scale
     int sceneHeight = 0;
-    int samples = 1;
+    int samples = 1;       // multisampling as the level asks
+    int givenSamples = 1;  // as the driver gave it (it may round up)
     bool shadows = false;
 };
 
