@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/WindowHost.h"
 
 namespace cardrive::app {
 
@@ -39,6 +41,9 @@ struct App::Engine {
     std::unique_ptr<PreferencesStore> prefs;
     std::unique_ptr<AssetSystem> assets;
     std::unique_ptr<World> world;
+    // Destroyed before the world: it detaches from the world's frames and takes its sound
+    // device back.
+    std::unique_ptr<WindowHost> window;
     std::string temporaryDataDir;  // removed at shut-down
 };
 
@@ -52,6 +57,11 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kDefaultScreenshotFrames = 60;
+// Told apart from other failures so that scripts/play can fall back to the headless demo.
+constexpr int kNoWindowExitCode = 3;
+// A stalled frame (a debugger, a dragged window) counts as this much game time at most.
+constexpr float kLongestWindowFrame = 0.1f;
 
 void RegisterEverything(TypeRegistry& types) {
     RegisterPlatformTypes(types);
@@ -74,10 +84,16 @@ int App::Run() {
         code = RunScriptFile(_options.script, _options.script);
     } else if (_options.demo) {
         code = RunScriptFile((std::filesystem::path(_options.assetsDir) / "demo.script").string(), "demo.script");
+    } else if (!_options.screenshot.empty()) {
+        code = RunScreenshot();
     } else if (_options.headless) {
         code = RunHeadlessFrames(_options.frames.value_or(kDefaultHeadlessFrames));
     } else {
         code = RunWindowed();
+    }
+    // After a script or the demo, --screenshot keeps the picture of where it ended.
+    if (code == 0 && !_options.screenshot.empty() && (!_options.script.empty() || _options.demo)) {
+        code = SaveScreenshot(_options.screenshot) ? 0 : 1;
     }
     ShutDown();
     return code;
@@ -162,18 +178,95 @@ int App::RunScriptFile(const std::string& path, const std::string& displayName) 
         return ScriptError;
     }
     ScriptHost host;
+    host.screenshot = [this](const std::string& target, std::string& error) {
+        WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/false, error);
+        if (!window) {
+            error = "no OpenGL context to draw the screenshot in (" + error + ")";
+            return false;
+        }
+        window->DrawNow();
+        return window->SaveScreenshot(target, error);
+    };
     return RunScript(*_engine->world, file, displayName, host);
 }
 
+WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
+    Engine& e = *_engine;
+    if (e.window) return e.window.get();
+    WindowOptions options;
+    options.width = _options.width;
+    options.height = _options.height;
+    options.hidden = hidden;
+    options.audio = sound;
+    options.assetsDir = _options.assetsDir;
+    PreferencesStore* prefs = e.prefs.get();
+    options.onFlush = [prefs] {
+        if (prefs && !prefs->FlushNow()) Log::Error("saving progress failed; the last good save stays on disk");
+    };
+    e.window = WindowHost::Open(*e.world, options, error);
+    return e.window.get();
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+    std::string error;
+    WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/false, error);
+    if (!window) {
+        Log::Error("cannot take the screenshot '" + path + "': no OpenGL context (" + error + ")");
+        return false;
+    }
+    window->DrawNow();
+    if (!window->SaveScreenshot(path, error)) {
+        Log::Error(error);
+        return false;
+    }
+    Log::Info("screenshot written to " + path);
+    return true;
+}
+
+int App::RunScreenshot() {
+    // Fixed frames, so the same command gives the same picture.
+    std::string error;
+    WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/!_options.headless, error);
+    if (!window) {
+        Log::Error("cannot take the screenshot '" + _options.screenshot + "': no OpenGL context (" + error + ")");
+        return 1;
+    }
+    window->AttachToFrames();
+    const int frames = _options.frames.value_or(kDefaultScreenshotFrames);
+    for (int i = 0; i < frames; ++i) {
+        window->PumpEvents();
+        _engine->world->RunFrame(kHeadlessFrame);
+        window->Present();
+    }
+    return SaveScreenshot(_options.screenshot) ? 0 : 1;
+}
+
 int App::RunWindowed() {
-    // Until the window lands a windowed start plays the headless frames, so nothing hangs.
-    Log::Warning("no window back end yet; running headless");
-    return RunHeadlessFrames(_options.frames.value_or(kDefaultHeadlessFrames));
+    std::string error;
+    WindowHost* window = EnsureWindow(/*hidden=*/false, /*sound=*/true, error);
+    if (!window) {
+        Log::Error("cannot open the game's window: " + error + " (--headless plays without one)");
+        return kNoWindowExitCode;
+    }
+    window->AttachToFrames();
+    Log::Info("playing on " + window->RendererName() + "; F3 frame times, F11 fullscreen, Escape quits");
+    const std::optional<int> limit = _options.frames;
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; !limit || frame < *limit; ++frame) {
+        if (!window->PumpEvents()) break;
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowFrame);
+        last = now;
+        _engine->world->RunFrame(dt);
+        window->Present();
+    }
+    return 0;
 }
 
 void App::ShutDown() {
     if (!_engine) return;
     Engine& e = *_engine;
+    e.window.reset();
     if (e.world) {
         e.world->services().assets = nullptr;
         e.world.reset();

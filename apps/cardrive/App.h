@@ -5,6 +5,10 @@
 
 #include "Options.h"
 
+namespace cardrive::platform {
+class WindowHost;
+}
+
 namespace cardrive::app {
 
 // The running game: its world and the engine services, set up from the options.
@@ -21,6 +25,10 @@ private:
     int RunHeadlessFrames(int frames);
     int RunScriptFile(const std::string& path, const std::string& displayName);
     int RunWindowed();
+    int RunScreenshot();
+    bool SaveScreenshot(const std::string& path);
+    // The game's window, opened on first use; null with the reason when none can be had.
+    platform::WindowHost* EnsureWindow(bool hidden, bool sound, std::string& error);
     void ShutDown();
 
     struct Engine;  // the world and its services, in the order they must be torn down

@@ -108,7 +108,7 @@ private:
             {"color", {&Runner::ColorCommand, {5, 5}}},
             {"input", {&Runner::NotYet, {0, 99}}},
             {"teleport", {&Runner::NotYet, {0, 99}}},
-            {"screenshot", {&Runner::NotYet, {0, 99}}},
+            {"screenshot", {&Runner::Screenshot, {1, 1}}},
             {"expect-scene", {&Runner::ExpectScene, {1, 1}}},
             {"expect-active", {&Runner::ExpectActive, {1, 1}}},
             {"expect-inactive", {&Runner::ExpectInactive, {1, 1}}},
@@ -471,6 +471,13 @@ private:
         auto v = ParseNumber(a[1]);
         if (!v) return BadNumber(a[1]);
         prefs->SetFloat(a[0], static_cast<float>(*v));
+        return Outcome::Ok();
+    }
+
+    Outcome Screenshot(const Args& a) {
+        if (!_host.screenshot) return Outcome::Error("this run cannot draw, so it takes no screenshots");
+        std::string error;
+        if (!_host.screenshot(a[0], error)) return Outcome::Error(error);
         return Outcome::Ok();
     }
 

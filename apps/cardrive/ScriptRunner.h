@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -18,6 +19,9 @@ struct ScriptHost {
     platform::LocalAdProvider* ads = nullptr;
     std::ostream* out = nullptr;  // `log` lines and the summary; std::cout when empty
     std::ostream* err = nullptr;  // the reason a script stopped; std::cerr when empty
+    // Writes a PNG of what the window shows; false with the reason. Empty when this run can
+    // draw nothing, and `screenshot` then fails with that message.
+    std::function<bool(const std::string& path, std::string& error)> screenshot;
 };
 
 // Exit codes of a script run.

@@ -11,7 +11,8 @@ namespace cardrive::platform {
 struct AudioClip;
 
 // Plays one clip. Data fields: "clip" (a WAV file under the assets folder, e.g.
-// "audio/engine.wav", or a generated tone "tone:<hertz>:<seconds>"), "volume" (0..1),
+// "audio/engine.wav", a tone "tone:<hertz>:<seconds>", or a sound made in code:
+// "generated:engine", "generated:skid"), "volume" (0..1),
 // "mute", "loop", "pitch" (playback speed, > 0), "playOnAwake".
 // While enabled it is one of the audio system's live sources, which the mixer reads.
 class AudioSource : public Component {

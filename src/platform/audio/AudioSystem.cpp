@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/GeneratedSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -59,6 +60,9 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(const std::string& name) {
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) {
+    // Sounds made in code, so a car is heard without any sound file.
+    if (name == "generated:engine") return GeneratedSounds::Engine();
+    if (name == "generated:skid") return GeneratedSounds::Skid();
     if (name.rfind("tone:", 0) == 0) {
         // "tone:<hertz>:<seconds>"
         char* end = nullptr;

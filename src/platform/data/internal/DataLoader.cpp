@@ -577,7 +577,9 @@ bool DataLoader::CompileValue(const Json& j, const ValueType& type, CompiledValu
             if (!j.is_string() || !StartsWith(j.get<std::string>(), "sprite:")) break;
             out.text = j.get<std::string>().substr(7);
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(_library.FullPath(out.text), ec)) {
+            // "texture:<name>" is what a camera with that target texture draws (the minimap).
+            if (!StartsWith(out.text, "texture:") &&
+                !std::filesystem::is_regular_file(_library.FullPath(out.text), ec)) {
                 _diag.Unknown(Prefix(j) + "sprite file '" + out.text + "' not found under " +
                               _library.Root());
             }

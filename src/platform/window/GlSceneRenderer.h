@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/GlFramebuffer.h"
+#include "platform/window/GlMeshCache.h"
+#include "platform/window/GlProgram.h"
+#include "platform/window/WindowHost.h"
+
+namespace cardrive::platform {
+
+class World;
+class Camera;
+struct QualityLevel;
+
+// Draws the 3D side of a world with OpenGL: every camera that renders into a named texture
+// first (the minimap), then the screen cameras by depth into `target`. The current quality
+// level decides shadows, multisampling and the resolution the scene is drawn at.
+class GlSceneRenderer {
+public:
+    GlSceneRenderer();
+    ~GlSceneRenderer();
+
+    bool Init(std::string& error);
+    void Draw(World& world, GlFramebuffer& target);
+
+    // The GL texture a camera with this target texture name draws into; 0 when none did.
+    unsigned NamedTexture(const std::string& name) const;
+    const DrawStats& stats() const { return _stats; }
+
+private:
+    struct Item;
+    struct Line;
+    void Collect(World& world);
+    void DrawView(const Camera& camera, int width, int height, bool shadows);
+    void DrawShadowMap(const Camera& camera);
+    void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye);
+    void DrawGlows(const glm::mat4& viewProj);
+
+    GlProgram _lit;
+    GlProgram _depth;
+    GlProgram _flat;
+    GlMeshCache _meshes;
+    GlFramebuffer _sceneMultisampled;
+    GlFramebuffer _sceneResolved;
+    GlFramebuffer _shadowMap;
+    std::map<std::string, std::unique_ptr<GlFramebuffer>, std::less<>> _namedTextures;
+    unsigned _dynamicVao = 0;
+    unsigned _dynamicVbo = 0;
+
+    std::vector<Item> _opaque;
+    std::vector<Item> _transparent;
+    std::vector<Item> _glows;
+    std::vector<Line> _lines;
+    glm::vec3 _lightDirection{0.0f, -1.0f, 0.0f};
+    glm::vec3 _lightColor{1.0f};
+    bool _lightShadows = true;
+    glm::mat4 _lightViewProj{1.0f};
+    DrawStats _stats;
+};
+
+}  // namespace cardrive::platform

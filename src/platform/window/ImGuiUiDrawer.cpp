@@ -1,0 +1,246 @@
+#include "platform/window/ImGuiUiDrawer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/GlSpriteCache.h"
+#include "platform/window/UiPointerRouter.h"
+
+namespace cardrive::platform {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+ImU32 Pack(const Color& c, float alphaScale = 1.0f) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alphaScale));
+}
+
+// A widget's rect on screen: corners in ImGui pixels, with the point at any fraction of it.
+struct ScreenQuad {
+    ImVec2 ll, lr, ur, ul;
+    ImVec2 At(float fx, float fy) const {
+        const ImVec2 bottom(ll.x + (lr.x - ll.x) * fx, ll.y + (lr.y - ll.y) * fx);
+        const ImVec2 top(ul.x + (ur.x - ul.x) * fx, ul.y + (ur.y - ul.y) * fx);
+        return {bottom.x + (top.x - bottom.x) * fy, bottom.y + (top.y - bottom.y) * fy};
+    }
+    ImVec2 Min() const {
+        return {std::min({ll.x, lr.x, ur.x, ul.x}), std::min({ll.y, lr.y, ur.y, ul.y})};
+    }
+    ImVec2 Max() const {
+        return {std::max({ll.x, lr.x, ur.x, ul.x}), std::max({ll.y, lr.y, ur.y, ul.y})};
+    }
+    float Height() const { return std::hypot(ul.x - ll.x, ul.y - ll.y); }
+};
+
+bool QuadOf(const GameObject& object, float screenHeight, ScreenQuad& out) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return false;
+    const auto c = rect->WorldCorners();
+    auto flip = [screenHeight](const glm::vec3& p) { return ImVec2(p.x, screenHeight - p.y); };
+    out = {flip(c[0]), flip(c[1]), flip(c[2]), flip(c[3])};
+    return true;
+}
+
+// The tint a button's state gives its image.
+Color ButtonTint(const Button& button, const UiPointerRouter& pointer) {
+    if (!button.interactable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (pointer.Pressed() == &button) return {0.72f, 0.72f, 0.72f, 1.0f};
+    if (pointer.Hovered() == &button) return {0.93f, 0.93f, 0.93f, 1.0f};
+    return Color::White();
+}
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Writes a textured triangle fan from the quad's centre over [0, fill] of a full turn,
+// starting at the top and going clockwise.
+void RadialFill(ImDrawList& list, const ScreenQuad& q, float fill, bool flipV, ImU32 color) {
+    const int segments = std::max(3, static_cast<int>(std::ceil(64.0f * fill)));
+    auto uvAt = [flipV](float fx, float fy) { return ImVec2(fx, flipV ? fy : 1.0f - fy); };
+    auto edgePoint = [](float angle) {
+        // From the centre along the angle to the rect's border, as fractions of the rect.
+        const float dx = std::sin(angle), dy = std::cos(angle);
+        const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        return ImVec2(0.5f + dx * k, 0.5f + dy * k);
+    };
+    list.PrimReserve(segments * 3, segments + 2);
+    const ImDrawIdx base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    list.PrimWriteVtx(q.At(0.5f, 0.5f), uvAt(0.5f, 0.5f), color);
+    for (int i = 0; i <= segments; ++i) {
+        const float angle = 2.0f * kPi * fill * static_cast<float>(i) / static_cast<float>(segments);
+        const ImVec2 f = edgePoint(angle);
+        list.PrimWriteVtx(q.At(f.x, f.y), uvAt(f.x, f.y), color);
+    }
+    for (int i = 0; i < segments; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + i));
+    }
+}
+
+ImVec2 TextPosition(TextAlignment alignment, const ImVec2& min, const ImVec2& max, const ImVec2& size) {
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3;
+    const float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - size.x) * 0.5f : max.x - size.x;
+    const float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - size.y) * 0.5f : max.y - size.y;
+    return {x, y};
+}
+
+}  // namespace
+
+void ImGuiUiDrawer::Draw(World& world, const UiPointerRouter& pointer, ImDrawList& list,
+                         float screenHeight) {
+    _screenHeight = screenHeight;
+    UiSystem& ui = UiSystem::Of(world);
+    for (Canvas* canvas : ui.RootCanvases(world)) {
+        if (canvas->IsActiveAndEnabled()) DrawObject(canvas->gameObject(), pointer, list);
+    }
+    DrawOpenDropdown(pointer, list);
+}
+
+void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointer, ImDrawList& list) {
+    if (!object.ActiveInHierarchy()) return;
+    ScreenQuad q;
+    if (QuadOf(object, _screenHeight, q)) {
+        const auto* button = object.GetComponent<Button>();
+        const Color tint = button && button->enabled() ? ButtonTint(*button, pointer) : Color::White();
+
+        if (auto* image = object.GetComponent<Image>(); image && image->enabled()) {
+            const Color color = Multiply(image->color(), tint);
+            const std::string& path = image->sprite().path;
+            ImTextureID texture = nullptr;
+            bool renderTarget = false;
+            if (path.rfind("texture:", 0) == 0) {
+                texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_namedTexture(path.substr(8))));
+                renderTarget = true;
+            } else if (!path.empty()) {
+                texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_sprites.Get(path).id));
+            }
+            const float fill = image->fillAmount();
+            const bool textured = texture != nullptr;
+            if (!textured) texture = ImGui::GetIO().Fonts->TexID;
+            const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+            auto uv = [&](float fx, float fy) {
+                if (!textured) return white;
+                return ImVec2(fx, renderTarget ? fy : 1.0f - fy);
+            };
+            const ImU32 col = Pack(color);
+            if (fill > 0.0f) {
+                list.PushTextureID(texture);
+                switch (image->fillMethod()) {
+                    case ImageFillMethod::Horizontal:
+                        list.AddImageQuad(texture, q.At(0, 0), q.At(fill, 0), q.At(fill, 1), q.At(0, 1),
+                                          uv(0, 0), uv(fill, 0), uv(fill, 1), uv(0, 1), col);
+                        break;
+                    case ImageFillMethod::Vertical:
+                        list.AddImageQuad(texture, q.At(0, 0), q.At(1, 0), q.At(1, fill), q.At(0, fill),
+                                          uv(0, 0), uv(1, 0), uv(1, fill), uv(0, fill), col);
+                        break;
+                    case ImageFillMethod::Radial360:
+                        if (fill >= 1.0f) {
+                            list.AddImageQuad(texture, q.ll, q.lr, q.ur, q.ul, uv(0, 0), uv(1, 0),
+                                              uv(1, 1), uv(0, 1), col);
+                        } else if (textured) {
+                            RadialFill(list, q, fill, renderTarget, col);
+                        } else {
+                            list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+                            RadialFill(list, q, fill, false, col);
+                            list.PopTextureID();
+                        }
+                        break;
+                }
+                list.PopTextureID();
+            }
+        } else if (button && button->enabled() && pointer.Pressed() == button) {
+            // A button without an image still shows that it is held.
+            list.AddQuadFilled(q.ll, q.lr, q.ur, q.ul, IM_COL32(0, 0, 0, 60));
+        }
+
+        const ImVec2 lo = q.Min(), hi = q.Max();
+        const float h = hi.y - lo.y, w = hi.x - lo.x;
+
+        if (auto* slider = object.GetComponent<Slider>(); slider && slider->enabled()) {
+            const float dim = slider->interactable() ? 1.0f : 0.5f;
+            const float track = std::max(4.0f, h * 0.3f);
+            const float midY = (lo.y + hi.y) * 0.5f;
+            const float fx = lo.x + w * slider->normalizedValue();
+            list.AddRectFilled({lo.x, midY - track * 0.5f}, {hi.x, midY + track * 0.5f},
+                               Pack({0.25f, 0.25f, 0.28f, 0.9f}, dim), track * 0.5f);
+            list.AddRectFilled({lo.x, midY - track * 0.5f}, {fx, midY + track * 0.5f},
+                               Pack({0.20f, 0.62f, 0.95f, 1.0f}, dim), track * 0.5f);
+            const bool held = pointer.Pressed() == slider;
+            list.AddCircleFilled({fx, midY}, h * 0.45f, Pack(held ? Color{0.8f, 0.8f, 0.85f, 1} : Color::White(), dim));
+            list.AddCircle({fx, midY}, h * 0.45f, Pack({0.1f, 0.1f, 0.1f, 0.6f}, dim), 0, 1.5f);
+        }
+
+        if (auto* dropdown = object.GetComponent<Dropdown>(); dropdown && dropdown->enabled()) {
+            const float dim = dropdown->interactable() ? 1.0f : 0.5f;
+            list.AddRectFilled(lo, hi, Pack({0.96f, 0.96f, 0.96f, 1.0f}, dim), h * 0.12f);
+            list.AddRect(lo, hi, Pack({0.3f, 0.3f, 0.3f, 1.0f}, dim), h * 0.12f, 0, 1.5f);
+            const float size = h * 0.55f;
+            const std::string label = dropdown->SelectedText();
+            if (_font) {
+                list.AddText(_font, size, {lo.x + h * 0.3f, (lo.y + hi.y - size) * 0.5f},
+                             Pack(Color::Black(), dim), label.c_str());
+            }
+            const float ax = hi.x - h * 0.5f, ay = (lo.y + hi.y) * 0.5f, s = h * 0.15f;
+            list.AddTriangleFilled({ax - s, ay - s * 0.6f}, {ax + s, ay - s * 0.6f}, {ax, ay + s * 0.8f},
+                                   Pack({0.2f, 0.2f, 0.2f, 1.0f}, dim));
+        }
+
+        if (auto* picker = object.GetComponent<ColorPicker>(); picker && picker->enabled()) {
+            const float dim = picker->interactable() ? 1.0f : 0.5f;
+            Color c = picker->color();
+            c.a = 1.0f;
+            list.AddRectFilled(lo, hi, Pack(c, dim), 4.0f);
+            list.AddRect(lo, hi, Pack({0.1f, 0.1f, 0.1f, 0.8f}, dim), 4.0f, 0, 2.0f);
+        }
+
+        if (auto* text = object.GetComponent<Text>(); text && text->enabled() && _font && !text->text().empty()) {
+            // Canvas units to pixels: the object's scale includes the canvas's scale factor.
+            const float scale = std::abs(object.transform().LossyScale().y);
+            const float size = std::max(1.0f, text->fontSize() * scale);
+            const char* s = text->text().c_str();
+            const ImVec2 extent = _font->CalcTextSizeA(size, FLT_MAX, w, s);
+            const ImVec2 at = TextPosition(text->alignment(), lo, hi, extent);
+            list.AddText(_font, size, at, Pack(text->color()), s, nullptr, w);
+        }
+    }
+    for (Transform* child : object.transform().Children()) DrawObject(child->Owner(), pointer, list);
+}
+
+void ImGuiUiDrawer::DrawOpenDropdown(const UiPointerRouter& pointer, ImDrawList& list) {
+    Dropdown* dropdown = pointer.OpenDropdown();
+    if (!dropdown || !dropdown->IsActiveAndEnabled()) return;
+    const int hovered = UiPointerRouter::OptionAt(*dropdown, pointer.PointerPosition());
+    const int count = static_cast<int>(dropdown->options().size());
+    for (int i = 0; i < count; ++i) {
+        auto [lo, hi] = UiPointerRouter::OptionRect(*dropdown, i);
+        const ImVec2 min(lo.x, _screenHeight - hi.y), max(hi.x, _screenHeight - lo.y);
+        const Color back = i == hovered ? Color{0.80f, 0.88f, 1.0f, 1.0f}
+                           : i == dropdown->value() ? Color{0.90f, 0.90f, 0.92f, 1.0f}
+                                                    : Color::White();
+        list.AddRectFilled(min, max, Pack(back));
+        list.AddRect(min, max, IM_COL32(80, 80, 80, 255));
+        const float h = max.y - min.y, size = h * 0.55f;
+        if (_font) {
+            list.AddText(_font, size, {min.x + h * 0.3f, (min.y + max.y - size) * 0.5f},
+                         IM_COL32(0, 0, 0, 255), dropdown->options()[static_cast<std::size_t>(i)].c_str());
+        }
+    }
+}
+
+}  // namespace cardrive::platform

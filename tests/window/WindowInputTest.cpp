@@ -1,0 +1,249 @@
+// A person's input reaches the game through SDL events: clicks at a widget's screen position
+// go through the UI hit test (the same one automation uses), keys and window events quit,
+// flush and toggle.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "WindowFixture.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+
+namespace cardrive::platform::testing {
+namespace {
+
+class WindowInput : public WindowTest {
+public:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        host->AttachToFrames();
+        canvas = AddCanvas();
+    }
+
+    // Where a widget's rect point lies in window coordinates (pixels from the top left).
+    SDL_Point WindowPoint(GameObject* widget, glm::vec2 fraction = {0.5f, 0.5f}) {
+        UiSystem::Of(world).UpdateLayout(world);
+        const glm::vec3 p = widget->GetComponent<RectTransform>()->WorldPointAt(fraction);
+        return {static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)};
+    }
+
+    void Mouse(Uint32 type, SDL_Point at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = host->WindowId();
+            e.motion.x = at.x;
+            e.motion.y = at.y;
+        } else {
+            e.button.windowID = host->WindowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = at.x;
+            e.button.y = at.y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = host->WindowId();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    void WindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = host->WindowId();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    // One frame of the windowed loop.
+    bool Frame() {
+        const bool running = host->PumpEvents();
+        world.RunFrame(1.0f / 60.0f);
+        host->Present();
+        return running;
+    }
+
+    Button* AddButton(const std::string& name, glm::vec2 offset, glm::vec2 size, int& presses) {
+        GameObject* object = AddRect(canvas, name, offset, size);
+        object->AddComponent<Image>()->SetColor({0.3f, 0.3f, 0.8f, 1});
+        auto* button = object->AddComponent<Button>();
+        button->onClick.Subscribe([&presses] { ++presses; });
+        return button;
+    }
+
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(WindowInput, AClickPressesTheButtonUnderThePointerOnly) {
+    struct Case {
+        const char* what;
+        bool upOnButton;
+        bool interactable;
+        int presses;
+    };
+    const Case cases[] = {
+        {"down and up on it", true, true, 1},
+        {"released elsewhere", false, true, 0},
+        {"not interactable", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int presses = 0, other = 0;
+        Button* button = AddButton("Buy", {60, -30}, {80, 40}, presses);
+        Button* neighbour = AddButton("Sell", {-60, -30}, {80, 40}, other);
+        button->SetInteractable(c.interactable);
+        Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(&button->gameObject()));
+        Mouse(SDL_MOUSEBUTTONUP, c.upOnButton ? WindowPoint(&button->gameObject()) : SDL_Point{5, 5});
+        Frame();
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_EQ(other, 0);
+        world.DestroyImmediate(&button->gameObject());
+        world.DestroyImmediate(&neighbour->gameObject());
+    }
+}
+
+TEST_F(WindowInput, TheTopmostOfOverlappingButtonsTakesTheClick) {
+    int below = 0, above = 0;
+    AddButton("Below", {0, 0}, {120, 60}, below);
+    Button* top = AddButton("Above", {0, 0}, {60, 30}, above);
+    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(&top->gameObject()));
+    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(&top->gameObject()));
+    Frame();
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(WindowInput, AResizeRelaysTheUiAndTheClickFollowsTheButton) {
+    int presses = 0;
+    // Anchored to the lower right corner, so it moves when the window grows.
+    Button* button = AddButton("Corner", {-50, 30}, {60, 30}, presses);
+    auto* rect = button->gameObject().GetComponent<RectTransform>();
+    rect->SetAnchors({1, 0}, {1, 0});
+    rect->SetAnchoredPosition({-50, 30});
+    SDL_SetWindowSize(SDL_GetWindowFromID(host->WindowId()), kWidth * 2, kHeight * 2);
+    Frame();
+    ASSERT_EQ(host->width(), kWidth * 2) << "the window did not take the new size";
+    EXPECT_EQ(UiSystem::Of(world).screen().width, kWidth * 2);
+    EXPECT_EQ(UiSystem::Of(world).screen().height, kHeight * 2);
+    const glm::vec3 p = rect->WorldPointAt({0.5f, 0.5f});
+    EXPECT_GT(p.x, kWidth) << "the button moved with the corner";
+    const SDL_Point at{static_cast<int>(p.x), kHeight * 2 - 1 - static_cast<int>(p.y)};
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    Frame();
+    EXPECT_EQ(presses, 1);
+    Picture picture;
+    ASSERT_TRUE(host->ReadPixels(picture.rgba, picture.width, picture.height));
+    EXPECT_EQ(picture.width, kWidth * 2) << "screenshots have the new size";
+}
+
+TEST_F(WindowInput, DraggingASliderSetsItsValueAndADropdownTakesTheOptionClicked) {
+    GameObject* sliderObject = AddRect(canvas, "Volume", {0, 50}, {200, 20});
+    auto* slider = sliderObject->AddComponent<Slider>();
+    int changes = 0;
+    slider->onValueChanged.Subscribe([&changes](float) { ++changes; });
+    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(sliderObject, {0.1f, 0.5f}));
+    Mouse(SDL_MOUSEMOTION, WindowPoint(sliderObject, {0.75f, 0.5f}));
+    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(sliderObject, {0.75f, 0.5f}));
+    Frame();
+    EXPECT_NEAR(slider->value(), 0.75f, 0.02f);
+    EXPECT_EQ(changes, 2) << "once where it went down, once where it was dragged to";
+
+    GameObject* dropdownObject = AddRect(canvas, "Quality", {0, 0}, {120, 24});
+    auto* dropdown = dropdownObject->AddComponent<Dropdown>();
+    dropdown->AddOptions({"Low", "Medium", "High"});
+    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(dropdownObject));
+    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(dropdownObject));
+    Frame();
+    EXPECT_EQ(dropdown->value(), 0) << "the first click only opens the list";
+    // The list opens below the dropdown, one row of its height per option.
+    SDL_Point third = WindowPoint(dropdownObject);
+    third.y += 24 * 3;
+    Mouse(SDL_MOUSEBUTTONDOWN, third);
+    Mouse(SDL_MOUSEBUTTONUP, third);
+    Frame();
+    EXPECT_EQ(dropdown->value(), 2);
+}
+
+TEST_F(WindowInput, TheColourPanelTakesItsClicksAndPicksThroughTheWidget) {
+    GameObject* pickerObject = AddRect(canvas, "Paint", {100, -50}, {40, 40});
+    auto* picker = pickerObject->AddComponent<ColorPicker>();
+    std::vector<Color> picked;
+    picker->onValueChanged.Subscribe([&picked](Color c) { picked.push_back(c); });
+    // A button under where the panel opens, which the panel's clicks must not reach.
+    int presses = 0;
+    AddButton("Under", {-60, 0}, {200, 180}, presses);
+    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(pickerObject));
+    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(pickerObject));
+    Frame();
+    Frame();  // the panel sizes itself in its first frame
+    // This window is smaller than the panel, so it opens at the upper left corner; this point
+    // is inside its colour square.
+    Mouse(SDL_MOUSEBUTTONDOWN, {100, 100});
+    Frame();
+    Mouse(SDL_MOUSEBUTTONUP, {100, 100});
+    Frame();
+    Frame();
+    EXPECT_EQ(presses, 0) << "the click went through the panel";
+    ASSERT_FALSE(picked.empty()) << "the panel's choice did not reach the picker";
+    EXPECT_EQ(picked.back(), picker->color());
+    EXPECT_NE(picker->color(), Color::White());
+}
+
+TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowInput&)> send;
+        bool quits;
+        int flushes;
+        bool togglesOverlay = false;
+        bool togglesFullscreen = false;
+    };
+    const Case cases[] = {
+        {"Escape", [](WindowInput& t) { t.Key(SDLK_ESCAPE); }, true, 1},
+        {"the close button", [](WindowInput& t) { t.WindowEvent(SDL_WINDOWEVENT_CLOSE); }, true, 1},
+        {"focus lost", [](WindowInput& t) { t.WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, false, 1},
+        {"F3", [](WindowInput& t) { t.Key(SDLK_F3); }, false, 0, true},
+        {"F11", [](WindowInput& t) { t.Key(SDLK_F11); }, false, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.reset();
+        flushes = 0;
+        WindowTest::SetUp();
+        ASSERT_TRUE(host);
+        const bool overlayBefore = host->FrameTimeOverlayShown();
+        const bool fullscreenBefore = host->IsFullscreen();
+        c.send(*this);
+        EXPECT_EQ(!host->PumpEvents(), c.quits);
+        EXPECT_EQ(host->QuitRequested(), c.quits);
+        EXPECT_EQ(flushes, c.flushes);
+        EXPECT_EQ(host->FrameTimeOverlayShown() != overlayBefore, c.togglesOverlay);
+        EXPECT_EQ(host->IsFullscreen() != fullscreenBefore, c.togglesFullscreen);
+        if (c.togglesOverlay) {
+            Draw();  // a panel that sizes itself to its text shows from its second frame
+            const Picture with = Draw();
+            host->SetFrameTimeOverlay(false);
+            const Picture without = Draw();
+            int changed = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 200; ++x) changed += with.At(x, y).g != without.At(x, y).g ? 1 : 0;
+            EXPECT_GT(changed, 500) << "the overlay's panel and figures in the upper left corner";
+            EXPECT_EQ(with.At(3, 3).g, without.At(3, 3).g) << "it keeps off the window's edge";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cardrive::platform::testing
