@@ -1,6 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/ActiveSwitch.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BoxCollider2D.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@ namespace cardrive::platform {
 
 void RegisterUiTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Canvas>("Canvas");
+    registry.RegisterComponent<ActiveSwitch>("ActiveSwitch");
     registry.RegisterComponent<RectTransform>("RectTransform");
     registry.RegisterComponent<Button>("Button");
     registry.RegisterComponent<Text>("Text");

@@ -14,6 +14,7 @@ void FollowCamera::Reflect(TypeBuilder<FollowCamera>& type) {
         .Field("_target", &FollowCamera::_target)
         .Field("_distance", &FollowCamera::_distance)
         .Field("_height", &FollowCamera::_height)
+        .Field("_orbitAngle", &FollowCamera::_orbitAngle)
         .Field("_followSharpness", &FollowCamera::_followSharpness);
 }
 
@@ -34,7 +35,8 @@ void FollowCamera::SetTarget(VehicleController* car) {
 
 glm::vec3 FollowCamera::DesiredPosition(const VehicleController& car) const {
     const Transform& t = car.transform();
-    return t.Position() - t.Forward() * _distance + glm::vec3(0.0f, _height, 0.0f);
+    const glm::vec3 behind = glm::angleAxis(glm::radians(_orbitAngle), glm::vec3(0.0f, 1.0f, 0.0f)) * -t.Forward();
+    return t.Position() + behind * _distance + glm::vec3(0.0f, _height, 0.0f);
 }
 
 void FollowCamera::SnapToTarget() {
