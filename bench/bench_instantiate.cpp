@@ -24,7 +24,9 @@ struct SlotView : Component {
     Ref<Component> _icon;
     static void Reflect(TypeBuilder<SlotView>& b) {
         b.Field("index", &SlotView::index).Field("weight", &SlotView::weight);
-        b.Field("label", &SlotView::label).Field("tint", &SlotView::tint).Field("_icon", &SlotView::_icon);
+        b.Field("label", &SlotView::label)
+            .Field("tint", &SlotView::tint)
+            .Field("_icon", &SlotView::_icon);
     }
 };
 struct SlotIcon : Component {
@@ -37,7 +39,8 @@ std::string StripTemplate(int slots) {
     for (int i = 0; i < slots; ++i) {
         std::string n = std::to_string(i);
         if (i) children += ",\n";
-        children += R"({"name": "Slot)" + n + R"(", "id": "s)" + n + R"(", "transform": {"position": [)" + n +
+        children += R"({"name": "Slot)" + n + R"(", "id": "s)" + n +
+                    R"(", "transform": {"position": [)" + n +
                     R"(, 0, 0]}, "components": [{"type": "SlotView", "index": )" + n +
                     R"(, "label": "prize", "tint": [1, 0.5, 0.2], "_icon": "#s)" + n +
                     R"(:SlotIcon"}, {"type": "SlotIcon", "size": [64, 64]}]})";
@@ -74,7 +77,10 @@ void BM_Instantiate120(benchmark::State& state) {
     }
     fs::remove_all(root);
 }
-BENCHMARK(BM_Instantiate120)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Instantiate120)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

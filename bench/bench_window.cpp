@@ -73,7 +73,8 @@ struct Game {
         world->services().types = &types;
         assets = std::make_unique<AssetSystem>(*world, *content);
         world->services().assets = assets.get();
-        auto* scenes = static_cast<SceneManager*>(world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
+        auto* scenes = static_cast<SceneManager*>(
+            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
         world->services().scenes = scenes;
         world->AddSystem(std::make_unique<AppPlatform>(AppConfig{"bench", "", "bench"}));
         world->AddSystem(std::make_unique<LocalAdProvider>(*world));
@@ -112,8 +113,8 @@ std::shared_ptr<Material> Paint(const char* shader, const Color& color) {
     return m;
 }
 
-void Mesh(World& world, const char* mesh, glm::vec3 at, glm::vec3 scale, std::shared_ptr<const Material> m,
-          Transform* parent = nullptr) {
+void Mesh(World& world, const char* mesh, glm::vec3 at, glm::vec3 scale,
+          std::shared_ptr<const Material> m, Transform* parent = nullptr) {
     GameObject* o = world.CreateGameObject(mesh, parent);
     o->transform().SetLocalPosition(at);
     o->transform().SetLocalScale(scale);
@@ -132,16 +133,19 @@ void BuildShowroom(World& world) {
     sun->AddComponent<Light>();
     Mesh(world, "plane", {0, 0, 0}, {60, 1, 60}, Paint("Lit", {0.45f, 0.45f, 0.48f, 1}));
     for (int i = 0; i < 8; ++i) {
-        Mesh(world, "box", {-12.0f + 3.5f * static_cast<float>(i), 1.5f, 8}, {2, 3, 2}, Paint("Lit", {0.6f, 0.55f, 0.5f, 1}));
+        Mesh(world, "box", {-12.0f + 3.5f * static_cast<float>(i), 1.5f, 8}, {2, 3, 2},
+             Paint("Lit", {0.6f, 0.55f, 0.5f, 1}));
     }
     GameObject* car = world.CreateGameObject("Car");
     auto paint = Paint("Body", {0.8f, 0.1f, 0.1f, 1});
     Mesh(world, "box", {0, 0.7f, 0}, {1.8f, 0.6f, 4.2f}, paint, &car->transform());
     Mesh(world, "box", {0, 1.2f, -0.2f}, {1.6f, 0.5f, 2.2f}, paint, &car->transform());
-    Mesh(world, "box", {0, 1.2f, -0.2f}, {1.62f, 0.45f, 2.0f}, Paint("Glass", {0.2f, 0.3f, 0.4f, 0.45f}), &car->transform());
+    Mesh(world, "box", {0, 1.2f, -0.2f}, {1.62f, 0.45f, 2.0f},
+         Paint("Glass", {0.2f, 0.3f, 0.4f, 0.45f}), &car->transform());
     for (float x : {-0.9f, 0.9f}) {
         for (float z : {-1.4f, 1.4f}) {
-            Mesh(world, "wheel", {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, Paint("Body", {0.1f, 0.1f, 0.1f, 1}), &car->transform());
+            Mesh(world, "wheel", {x, 0.35f, z}, {0.3f, 0.7f, 0.7f},
+                 Paint("Body", {0.1f, 0.1f, 0.1f, 1}), &car->transform());
         }
     }
     auto neon = std::make_shared<Material>("Neon", "Neon");
@@ -170,7 +174,9 @@ void BuildShowroom(World& world) {
         r->SetAnchoredPosition(at);
         return o;
     };
-    rect("Minimap", {1150, 450}, {500, 500})->AddComponent<Image>()->SetSprite(SpriteRef{"texture:minimap"});
+    rect("Minimap", {1150, 450}, {500, 500})
+        ->AddComponent<Image>()
+        ->SetSprite(SpriteRef{"texture:minimap"});
     auto* money = rect("Money", {-1100, 600}, {500, 100})->AddComponent<Text>();
     money->SetText("125000");
     money->SetColor({1, 0.85f, 0.2f, 1});
@@ -217,7 +223,8 @@ void BM_WindowFrame(benchmark::State& state, bool garage) {
         frame();
         ++frames;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
     state.counters["drawCalls"] = game.window->stats().drawCalls;
     state.SetLabel(RenderSystem::Of(*game.world).quality().Current().name);

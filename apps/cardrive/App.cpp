@@ -1,12 +1,12 @@
 #include "App.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-
-#include <unistd.h>
 
 #include "AllGameTypes.h"
 #include "ScriptRunner.h"
@@ -47,11 +47,15 @@ struct App::Engine {
     std::string temporaryDataDir;  // removed at shut-down
 };
 
-std::string DefaultAssetsDir(const char*) { return CARDRIVE_DEFAULT_ASSETS; }
+std::string DefaultAssetsDir(const char*) {
+    return CARDRIVE_DEFAULT_ASSETS;
+}
 
 App::App(Options options) : _options(std::move(options)) {}
 
-App::~App() { ShutDown(); }
+App::~App() {
+    ShutDown();
+}
 
 namespace {
 
@@ -83,7 +87,8 @@ int App::Run() {
     if (!_options.script.empty()) {
         code = RunScriptFile(_options.script, _options.script);
     } else if (_options.demo) {
-        code = RunScriptFile((std::filesystem::path(_options.assetsDir) / "demo.script").string(), "demo.script");
+        code = RunScriptFile((std::filesystem::path(_options.assetsDir) / "demo.script").string(),
+                             "demo.script");
     } else if (!_options.screenshot.empty()) {
         code = RunScreenshot();
     } else if (_options.headless) {
@@ -107,14 +112,16 @@ bool App::SetUp() {
     e.content = std::make_unique<ContentLibrary>(_options.assetsDir, e.types);
     if (!e.content->IsOpen()) {
         for (const std::string& error : e.content->OpenErrors()) Log::Error(error);
-        Log::Error("cannot start: the game's data in '" + _options.assetsDir + "' could not be read");
+        Log::Error("cannot start: the game's data in '" + _options.assetsDir +
+                   "' could not be read");
         return false;
     }
 
     PreferencesStore::Options prefsOptions;
     prefsOptions.directory = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
     if (_options.freshData && _options.dataDir.empty()) {
-        Log::Error("--fresh-data needs --data-dir: the player's own saved progress is never emptied");
+        Log::Error(
+            "--fresh-data needs --data-dir: the player's own saved progress is never emptied");
         return false;
     }
     // The demo tours and buys on a save of its own, so a player's progress is never touched.
@@ -132,17 +139,20 @@ bool App::SetUp() {
 
     e.world = std::make_unique<World>();
     World& world = *e.world;
-    world.time().fixedDeltaTime = static_cast<float>(e.content->SettingNumber("fixedDeltaTime", 0.02));
+    world.time().fixedDeltaTime =
+        static_cast<float>(e.content->SettingNumber("fixedDeltaTime", 0.02));
     world.services().prefs = e.prefs.get();
     world.services().types = &e.types;
     e.assets = std::make_unique<AssetSystem>(world, *e.content);
     world.services().assets = e.assets.get();
 
     world.AddSystem(std::make_unique<FlushMoments>(*e.prefs));
-    auto* scenes = static_cast<SceneManager*>(world.AddSystem(std::make_unique<SceneManager>(world, *e.content)));
+    auto* scenes = static_cast<SceneManager*>(
+        world.AddSystem(std::make_unique<SceneManager>(world, *e.content)));
     world.services().scenes = scenes;
-    AppConfig config = ResolveAppConfig(
-        [&](std::string_view key, std::string_view fallback) { return e.content->Setting(key, fallback); });
+    AppConfig config = ResolveAppConfig([&](std::string_view key, std::string_view fallback) {
+        return e.content->Setting(key, fallback);
+    });
     auto* app = static_cast<AppPlatform*>(world.AddSystem(std::make_unique<AppPlatform>(config)));
     // Headless runs have no desktop to hand addresses to; they are recorded instead.
     if (_options.headless || !_options.script.empty() || _options.demo) {
@@ -201,7 +211,8 @@ WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
     options.assetsDir = _options.assetsDir;
     PreferencesStore* prefs = e.prefs.get();
     options.onFlush = [prefs] {
-        if (prefs && !prefs->FlushNow()) Log::Error("saving progress failed; the last good save stays on disk");
+        if (prefs && !prefs->FlushNow())
+            Log::Error("saving progress failed; the last good save stays on disk");
     };
     e.window = WindowHost::Open(*e.world, options, error);
     return e.window.get();
@@ -228,7 +239,8 @@ int App::RunScreenshot() {
     std::string error;
     WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/!_options.headless, error);
     if (!window) {
-        Log::Error("cannot take the screenshot '" + _options.screenshot + "': no OpenGL context (" + error + ")");
+        Log::Error("cannot take the screenshot '" + _options.screenshot + "': no OpenGL context (" +
+                   error + ")");
         return 1;
     }
     window->AttachToFrames();
@@ -249,13 +261,15 @@ int App::RunWindowed() {
         return kNoWindowExitCode;
     }
     window->AttachToFrames();
-    Log::Info("playing on " + window->RendererName() + "; F3 frame times, F11 fullscreen, Escape quits");
+    Log::Info("playing on " + window->RendererName() +
+              "; F3 frame times, F11 fullscreen, Escape quits");
     const std::optional<int> limit = _options.frames;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; !limit || frame < *limit; ++frame) {
         if (!window->PumpEvents()) break;
         const auto now = std::chrono::steady_clock::now();
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowFrame);
+        const float dt =
+            std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowFrame);
         last = now;
         _engine->world->RunFrame(dt);
         window->Present();

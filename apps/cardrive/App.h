@@ -13,14 +13,14 @@ namespace cardrive::app {
 
 // The running game: its world and the engine services, set up from the options.
 class App {
-public:
+  public:
     explicit App(Options options);
     ~App();
 
     // Returns the process exit code.
     int Run();
 
-private:
+  private:
     bool SetUp();
     int RunHeadlessFrames(int frames);
     int RunScriptFile(const std::string& path, const std::string& displayName);

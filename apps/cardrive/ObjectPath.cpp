@@ -62,10 +62,12 @@ GameObject* FindByPath(const platform::World& world, std::string_view path, std:
             return nullptr;
         }
         if (!current) {
-            current = Pick(world.Roots(), [](GameObject* o) { return o; }, segment);
+            current = Pick(
+                world.Roots(), [](GameObject* o) { return o; }, segment);
         } else {
-            current = Pick(current->transform().Children(),
-                           [](platform::Transform* t) { return &t->Owner(); }, segment);
+            current = Pick(
+                current->transform().Children(), [](platform::Transform* t) { return &t->Owner(); },
+                segment);
         }
         if (!current) {
             error = walked.empty() ? "no object '" + std::string(text) + "' at the top of the scene"

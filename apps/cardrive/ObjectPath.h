@@ -14,6 +14,7 @@ namespace cardrive::app {
 // joined by '/', each optionally followed by [n] for the n-th object of that name among its
 // siblings, counted from 0 (Name and Name[0] are the same object). Objects about to be
 // destroyed are skipped. Null with a reason naming the first segment that did not match.
-platform::GameObject* FindByPath(const platform::World& world, std::string_view path, std::string& error);
+platform::GameObject* FindByPath(const platform::World& world, std::string_view path,
+                                 std::string& error);
 
 }  // namespace cardrive::app

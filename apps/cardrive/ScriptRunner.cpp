@@ -45,7 +45,9 @@ struct Outcome {
     static Outcome Error(std::string m) { return {ScriptError, std::move(m)}; }
 };
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string FormatNumber(double v) {
     std::ostringstream s;
@@ -54,7 +56,7 @@ std::string FormatNumber(double v) {
 }
 
 class Runner {
-public:
+  public:
     Runner(World& world, ScriptHost& host) : _world(world), _host(host) {
         if (!_host.prefs) _host.prefs = world.services().prefs;
         if (!_host.ads) _host.ads = world.GetSystem<LocalAdProvider>();
@@ -81,8 +83,9 @@ public:
             }
             if (outcome.code != ScriptPassed) {
                 std::ostream& err = _host.err ? *_host.err : std::cerr;
-                err << name << ":" << number << ": " << (words && !words->empty() ? (*words)[0] + ": " : "")
-                    << outcome.message << "\n";
+                err << name << ":" << number << ": "
+                    << (words && !words->empty() ? (*words)[0] + ": " : "") << outcome.message
+                    << "\n";
                 return outcome.code;
             }
         }
@@ -91,48 +94,52 @@ public:
         return ScriptPassed;
     }
 
-private:
+  private:
     using Args = std::vector<std::string>;
 
     Outcome Execute(const Args& words) {
-        static const std::map<std::string, std::pair<Outcome (Runner::*)(const Args&), std::pair<int, int>>> commands = {
-            {"frames", {&Runner::Frames, {1, 1}}},
-            {"wait", {&Runner::Wait, {1, 1}}},
-            {"wait-real", {&Runner::WaitReal, {1, 1}}},
-            {"until-scene", {&Runner::UntilScene, {1, 2}}},
-            {"click", {&Runner::Click, {1, 1}}},
-            {"click-label", {&Runner::ClickLabel, {1, 1}}},
-            {"click-bound", {&Runner::ClickBound, {1, 1}}},
-            {"slider", {&Runner::SliderCommand, {2, 2}}},
-            {"dropdown", {&Runner::DropdownCommand, {2, 2}}},
-            {"color", {&Runner::ColorCommand, {5, 5}}},
-            {"input", {&Runner::NotYet, {0, 99}}},
-            {"teleport", {&Runner::NotYet, {0, 99}}},
-            {"screenshot", {&Runner::Screenshot, {1, 1}}},
-            {"expect-scene", {&Runner::ExpectScene, {1, 1}}},
-            {"expect-active", {&Runner::ExpectActive, {1, 1}}},
-            {"expect-inactive", {&Runner::ExpectInactive, {1, 1}}},
-            {"expect-text", {&Runner::ExpectText, {2, 2}}},
-            {"expect-interactable", {&Runner::ExpectInteractable, {1, 1}}},
-            {"expect-pref-int", {&Runner::ExpectPrefInt, {2, 2}}},
-            {"expect-pref-float", {&Runner::ExpectPrefFloat, {2, 3}}},
-            {"expect-no-pref", {&Runner::ExpectNoPref, {1, 1}}},
-            {"expect-pref-cmp", {&Runner::ExpectPrefCmp, {3, 3}}},
-            {"set-pref-int", {&Runner::SetPrefInt, {2, 2}}},
-            {"set-pref-float", {&Runner::SetPrefFloat, {2, 2}}},
-            {"rewarded", {&Runner::Rewarded, {1, 1}}},
-            {"dump-prefs", {&Runner::DumpPrefs, {1, 1}}},
-            {"log", {&Runner::LogLine, {0, 99}}},
-            {"mark", {&Runner::Mark, {0, 0}}},
-            {"expect-elapsed", {&Runner::ExpectElapsed, {2, 2}}},
-        };
+        static const std::map<std::string,
+                              std::pair<Outcome (Runner::*)(const Args&), std::pair<int, int>>>
+            commands = {
+                {"frames", {&Runner::Frames, {1, 1}}},
+                {"wait", {&Runner::Wait, {1, 1}}},
+                {"wait-real", {&Runner::WaitReal, {1, 1}}},
+                {"until-scene", {&Runner::UntilScene, {1, 2}}},
+                {"click", {&Runner::Click, {1, 1}}},
+                {"click-label", {&Runner::ClickLabel, {1, 1}}},
+                {"click-bound", {&Runner::ClickBound, {1, 1}}},
+                {"slider", {&Runner::SliderCommand, {2, 2}}},
+                {"dropdown", {&Runner::DropdownCommand, {2, 2}}},
+                {"color", {&Runner::ColorCommand, {5, 5}}},
+                {"input", {&Runner::NotYet, {0, 99}}},
+                {"teleport", {&Runner::NotYet, {0, 99}}},
+                {"screenshot", {&Runner::Screenshot, {1, 1}}},
+                {"expect-scene", {&Runner::ExpectScene, {1, 1}}},
+                {"expect-active", {&Runner::ExpectActive, {1, 1}}},
+                {"expect-inactive", {&Runner::ExpectInactive, {1, 1}}},
+                {"expect-text", {&Runner::ExpectText, {2, 2}}},
+                {"expect-interactable", {&Runner::ExpectInteractable, {1, 1}}},
+                {"expect-pref-int", {&Runner::ExpectPrefInt, {2, 2}}},
+                {"expect-pref-float", {&Runner::ExpectPrefFloat, {2, 3}}},
+                {"expect-no-pref", {&Runner::ExpectNoPref, {1, 1}}},
+                {"expect-pref-cmp", {&Runner::ExpectPrefCmp, {3, 3}}},
+                {"set-pref-int", {&Runner::SetPrefInt, {2, 2}}},
+                {"set-pref-float", {&Runner::SetPrefFloat, {2, 2}}},
+                {"rewarded", {&Runner::Rewarded, {1, 1}}},
+                {"dump-prefs", {&Runner::DumpPrefs, {1, 1}}},
+                {"log", {&Runner::LogLine, {0, 99}}},
+                {"mark", {&Runner::Mark, {0, 0}}},
+                {"expect-elapsed", {&Runner::ExpectElapsed, {2, 2}}},
+            };
         auto it = commands.find(words[0]);
         if (it == commands.end()) return Outcome::Error("unknown command");
         const Args args(words.begin() + 1, words.end());
         const auto [least, most] = it->second.second;
         if (static_cast<int>(args.size()) < least || static_cast<int>(args.size()) > most) {
-            return Outcome::Error("takes " + (least == most ? std::to_string(least)
-                                                            : std::to_string(least) + " to " + std::to_string(most)) +
+            return Outcome::Error("takes " +
+                                  (least == most
+                                       ? std::to_string(least)
+                                       : std::to_string(least) + " to " + std::to_string(most)) +
                                   " argument(s), got " + std::to_string(args.size()));
         }
         _command = words[0];
@@ -142,17 +149,21 @@ private:
     // --- helpers
 
     std::string ActiveScene() const {
-        return _world.services().scenes ? _world.services().scenes->ActiveSceneName() : std::string();
+        return _world.services().scenes ? _world.services().scenes->ActiveSceneName()
+                                        : std::string();
     }
 
     void Frame() {
         _world.RunFrame(kFrame);
         // Loads are prepared on workers; while one is in flight give them the moment a real frame
         // would, so a script's waits in game time cover them.
-        if (_world.mainThread().Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (_world.mainThread().Pending() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    static Outcome BadNumber(const std::string& text) { return Outcome::Error("'" + text + "' is not a number"); }
+    static Outcome BadNumber(const std::string& text) {
+        return Outcome::Error("'" + text + "' is not a number");
+    }
 
     Outcome Resolve(const std::string& path, GameObject*& object) {
         std::string error;
@@ -166,7 +177,8 @@ private:
     }
 
     // The stored value with its type, or empty when the key is absent.
-    std::optional<PreferencesStore::Value> StoredValue(const PreferencesStore& prefs, const std::string& key) {
+    std::optional<PreferencesStore::Value> StoredValue(const PreferencesStore& prefs,
+                                                       const std::string& key) {
         if (!prefs.HasKey(key)) return std::nullopt;
         for (auto& [k, v] : prefs.Snapshot()) {
             if (k == key) return v;
@@ -180,7 +192,8 @@ private:
     }
 
     static std::string LabelOf(const Button& button) {
-        if (Text* text = button.gameObject().GetComponentInChildren<Text>(true)) return text->text();
+        if (Text* text = button.gameObject().GetComponentInChildren<Text>(true))
+            return text->text();
         return {};
     }
 
@@ -215,8 +228,9 @@ private:
             Frame();
             still = _world.time().time > before ? 0 : still + 1;
             if (still >= kStandStillFrames) {
-                return Outcome::Fail("game time stood still for " + std::to_string(kStandStillFrames / 60) +
-                                     " s (time scale " + FormatNumber(_world.time().timeScale) + ")");
+                return Outcome::Fail("game time stood still for " +
+                                     std::to_string(kStandStillFrames / 60) + " s (time scale " +
+                                     FormatNumber(_world.time().timeScale) + ")");
             }
         }
         return Outcome::Ok();
@@ -246,7 +260,8 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
-        return Outcome::Fail("the active scene is still '" + ActiveScene() + "' after " + FormatNumber(timeout) + " s");
+        return Outcome::Fail("the active scene is still '" + ActiveScene() + "' after " +
+                             FormatNumber(timeout) + " s");
     }
 
     Outcome Mark(const Args&) {
@@ -292,7 +307,9 @@ private:
             if (label == a[0]) matches.push_back(b);
             seen += (seen.empty() ? "" : ", ") + Quote(label);
         }
-        if (matches.empty()) return Outcome::Fail("no active button labelled " + Quote(a[0]) + " (labels seen: " + (seen.empty() ? "none" : seen) + ")");
+        if (matches.empty())
+            return Outcome::Fail("no active button labelled " + Quote(a[0]) +
+                                 " (labels seen: " + (seen.empty() ? "none" : seen) + ")");
         return PressFirst(matches, "labelled " + Quote(a[0]));
     }
 
@@ -303,13 +320,15 @@ private:
         }
         const std::string type = a[0].substr(0, dot);
         const std::string operation = a[0].substr(dot + 1);
-        const TypeInfo* info = _world.services().types ? _world.services().types->Find(type) : nullptr;
+        const TypeInfo* info =
+            _world.services().types ? _world.services().types->Find(type) : nullptr;
         std::vector<Button*> matches;
         for (Button* b : ActiveButtons()) {
             for (const Binding& binding : b->AuthoredBindings()) {
                 Component* target = binding.target.Get();
                 if (!target || !binding.operation || binding.operation->name != operation) continue;
-                if (target->TypeName() == type || (info && info->isInstance && info->isInstance(target))) {
+                if (target->TypeName() == type ||
+                    (info && info->isInstance && info->isInstance(target))) {
                     matches.push_back(b);
                     break;
                 }
@@ -343,7 +362,8 @@ private:
             if (!v) return BadNumber(a[static_cast<std::size_t>(i) + 1]);
             channels[i] = static_cast<float>(*v);
         }
-        return FromAction(PlayerActions::PickColor(*picker, Color{channels[0], channels[1], channels[2], channels[3]}));
+        return FromAction(PlayerActions::PickColor(
+            *picker, Color{channels[0], channels[1], channels[2], channels[3]}));
     }
 
     Outcome NotYet(const Args&) { return Outcome::Error("not available yet"); }
@@ -352,19 +372,22 @@ private:
 
     Outcome ExpectScene(const Args& a) {
         if (ActiveScene() == a[0]) return Outcome::Ok();
-        return Outcome::Fail("expected scene " + Quote(a[0]) + ", the active scene is " + Quote(ActiveScene()));
+        return Outcome::Fail("expected scene " + Quote(a[0]) + ", the active scene is " +
+                             Quote(ActiveScene()));
     }
 
     Outcome ExpectActive(const Args& a) {
         GameObject* object = nullptr;
         if (Outcome o = Resolve(a[0], object); o.code) return o;
-        return object->ActiveInHierarchy() ? Outcome::Ok() : Outcome::Fail("'" + a[0] + "' is inactive");
+        return object->ActiveInHierarchy() ? Outcome::Ok()
+                                           : Outcome::Fail("'" + a[0] + "' is inactive");
     }
 
     Outcome ExpectInactive(const Args& a) {
         GameObject* object = nullptr;
         if (Outcome o = Resolve(a[0], object); o.code) return o;
-        return object->ActiveInHierarchy() ? Outcome::Fail("'" + a[0] + "' is active") : Outcome::Ok();
+        return object->ActiveInHierarchy() ? Outcome::Fail("'" + a[0] + "' is active")
+                                           : Outcome::Ok();
     }
 
     Outcome ExpectText(const Args& a) {
@@ -383,8 +406,8 @@ private:
         if (widget->IsOperable()) return Outcome::Ok();
         return Outcome::Fail("'" + a[0] + "' " +
                              (!widget->gameObject().ActiveInHierarchy() ? "is inactive"
-                              : !widget->enabled()                     ? "is disabled"
-                                                                       : "is not interactable"));
+                              : !widget->enabled()                      ? "is disabled"
+                                                                        : "is not interactable"));
     }
 
     // --- stored state
@@ -395,10 +418,12 @@ private:
         auto expected = ParseInt(a[1]);
         if (!expected) return Outcome::Error("'" + a[1] + "' is not an integer");
         auto stored = StoredValue(*prefs, a[0]);
-        if (!stored) return Outcome::Fail("expected " + Quote(a[0]) + " = " + a[1] + ", the key is absent");
+        if (!stored)
+            return Outcome::Fail("expected " + Quote(a[0]) + " = " + a[1] + ", the key is absent");
         const int* value = std::get_if<int>(&*stored);
         if (value && *value == *expected) return Outcome::Ok();
-        return Outcome::Fail("expected " + Quote(a[0]) + " = the int " + a[1] + ", it holds " + Describe(*stored));
+        return Outcome::Fail("expected " + Quote(a[0]) + " = the int " + a[1] + ", it holds " +
+                             Describe(*stored));
     }
 
     Outcome ExpectPrefFloat(const Args& a) {
@@ -413,7 +438,8 @@ private:
             tolerance = *t;
         }
         auto stored = StoredValue(*prefs, a[0]);
-        if (!stored) return Outcome::Fail("expected " + Quote(a[0]) + " = " + a[1] + ", the key is absent");
+        if (!stored)
+            return Outcome::Fail("expected " + Quote(a[0]) + " = " + a[1] + ", the key is absent");
         const float* value = std::get_if<float>(&*stored);
         if (value && std::fabs(*value - *expected) <= tolerance) return Outcome::Ok();
         return Outcome::Fail("expected " + Quote(a[0]) + " = the float " + a[1] + " (within " +
@@ -430,14 +456,15 @@ private:
 
     Outcome Compare(const std::string& op, double left, double right, const std::string& what) {
         static const std::map<std::string, std::function<bool(double, double)>> ops = {
-            {"<", std::less<double>()},        {"<=", std::less_equal<double>()},
-            {"==", std::equal_to<double>()},   {">=", std::greater_equal<double>()},
-            {">", std::greater<double>()},     {"!=", std::not_equal_to<double>()},
+            {"<", std::less<double>()},      {"<=", std::less_equal<double>()},
+            {"==", std::equal_to<double>()}, {">=", std::greater_equal<double>()},
+            {">", std::greater<double>()},   {"!=", std::not_equal_to<double>()},
         };
         auto it = ops.find(op);
         if (it == ops.end()) return Outcome::Error("'" + op + "' is not one of < <= == >= > !=");
         if (it->second(left, right)) return Outcome::Ok();
-        return Outcome::Fail("expected " + what + " " + op + " " + FormatNumber(right) + ", it is " + FormatNumber(left));
+        return Outcome::Fail("expected " + what + " " + op + " " + FormatNumber(right) +
+                             ", it is " + FormatNumber(left));
     }
 
     Outcome ExpectPrefCmp(const Args& a) {
@@ -447,10 +474,12 @@ private:
         if (!right) return BadNumber(a[2]);
         auto stored = StoredValue(*prefs, a[0]);
         if (!stored) {
-            if (a[1] != "<" && a[1] != "<=" && a[1] != "==" && a[1] != ">=" && a[1] != ">" && a[1] != "!=") {
+            if (a[1] != "<" && a[1] != "<=" && a[1] != "==" && a[1] != ">=" && a[1] != ">" &&
+                a[1] != "!=") {
                 return Outcome::Error("'" + a[1] + "' is not one of < <= == >= > !=");
             }
-            return Outcome::Fail("expected " + Quote(a[0]) + " " + a[1] + " " + a[2] + ", the key is absent");
+            return Outcome::Fail("expected " + Quote(a[0]) + " " + a[1] + " " + a[2] +
+                                 ", the key is absent");
         }
         const double left = std::visit([](auto v) { return static_cast<double>(v); }, *stored);
         return Compare(a[1], left, *right, Quote(a[0]));
@@ -475,7 +504,8 @@ private:
     }
 
     Outcome Screenshot(const Args& a) {
-        if (!_host.screenshot) return Outcome::Error("this run cannot draw, so it takes no screenshots");
+        if (!_host.screenshot)
+            return Outcome::Error("this run cannot draw, so it takes no screenshots");
         std::string error;
         if (!_host.screenshot(a[0], error)) return Outcome::Error(error);
         return Outcome::Ok();
@@ -499,7 +529,8 @@ private:
     // --- ads and evidence
 
     Outcome Rewarded(const Args& a) {
-        if (a[0] != "complete" && a[0] != "skip") return Outcome::Error("'" + a[0] + "' is not complete or skip");
+        if (a[0] != "complete" && a[0] != "skip")
+            return Outcome::Error("'" + a[0] + "' is not complete or skip");
         if (!_host.ads) return Outcome::Error("no ad provider is running");
         if (_host.ads->FinishRewarded(a[0] == "complete")) return Outcome::Ok();
         return Outcome::Fail("no rewarded video is on show");
@@ -508,7 +539,8 @@ private:
     Outcome LogLine(const Args& a) {
         std::string text;
         for (const std::string& w : a) text += (text.empty() ? "" : " ") + w;
-        *_out << "[" << FormatNumber(_world.time().unscaledTime) << " s, " << ActiveScene() << "] " << text << "\n";
+        *_out << "[" << FormatNumber(_world.time().unscaledTime) << " s, " << ActiveScene() << "] "
+              << text << "\n";
         return Outcome::Ok();
     }
 

@@ -31,6 +31,7 @@ inline constexpr int ScriptError = 2;              // unknown command, bad argum
 
 // Plays an automation script against the world, headless, at 60 frames per second of game time.
 // Stops at the first failure with "NAME:LINE: reason" on err.
-int RunScript(platform::World& world, std::istream& script, const std::string& scriptName, ScriptHost& host);
+int RunScript(platform::World& world, std::istream& script, const std::string& scriptName,
+              ScriptHost& host);
 
 }  // namespace cardrive::app

@@ -36,7 +36,8 @@ std::optional<std::vector<std::string>> SplitScriptLine(std::string_view line, s
                 return std::nullopt;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
         }
         words.push_back(std::move(word));
     }

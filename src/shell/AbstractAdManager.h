@@ -8,7 +8,7 @@ namespace cardrive {
 // The ad service as the rest of the game sees it. Listeners of the two lists are one-shot:
 // they stay until a completion runs them once.
 class AbstractAdManager : public platform::Component {
-public:
+  public:
     virtual void ShowInterstitial() = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
@@ -19,7 +19,7 @@ public:
     platform::Event<> _onCompleteRewarded;
     platform::Event<> _onCompleteInterstitial;
 
-protected:
+  protected:
     // Runs the interstitial listeners, then the rewarded listeners, then empties both lists.
     void ProcessEvent();
 };

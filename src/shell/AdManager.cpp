@@ -25,9 +25,13 @@ void AdManager::Reflect(TypeBuilder<AdManager>& type) {
         .Operation("ShowRewarded", &AdManager::ShowRewarded);
 }
 
-int AdManager::AdTypes() { return AdType::InterstitialAndBanner | AdType::RewardedVideo; }
+int AdManager::AdTypes() {
+    return AdType::InterstitialAndBanner | AdType::RewardedVideo;
+}
 
-AdSdk* AdManager::Sdk() const { return AdSdk::Of(world()); }
+AdSdk* AdManager::Sdk() const {
+    return AdSdk::Of(world());
+}
 
 void AdManager::Start() {
     if (!_instance) {
@@ -45,7 +49,8 @@ void AdManager::Start() {
     sdk->SetAutoCache(AdTypes(), true);
     if (!_subscribed) {
         _subscribed = true;
-        sdk->onRewardedFinished.Subscribe(this, [this](bool watched) { OnRewardedFinished(watched); });
+        sdk->onRewardedFinished.Subscribe(this,
+                                          [this](bool watched) { OnRewardedFinished(watched); });
         sdk->onInterstitialClosed.Subscribe(this, [this] { OnInterstitialClosed(); });
     }
 }

@@ -15,7 +15,7 @@ namespace cardrive {
 // The ad service on the platform's ad SDK, reachable through _instance. The SDK's application
 // key comes from the platform's settings, never from scene data or code.
 class AdManager : public AbstractAdManager {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<AdManager>& type);
 
     // Types handed to the SDK: interstitial, top banner and rewarded video.
@@ -30,7 +30,7 @@ public:
     void HideBanner() override;
     void ShowRewarded() override;
 
-private:
+  private:
     platform::AdSdk* Sdk() const;
     void OnRewardedFinished(bool watchedToEnd);
     void OnInterstitialClosed();

@@ -20,12 +20,15 @@ void AssetsUnloader::UnloadAsset(const Releaser& release) {
     for (const AssetHandle& h : handles) release(h);
 }
 
-void AssetsUnloader::Awake() { world().MarkPersistent(&gameObject()); }
+void AssetsUnloader::Awake() {
+    world().MarkPersistent(&gameObject());
+}
 
 void AssetsUnloader::OnSceneLoaded(const std::string&) {
     AssetSystem* assets = world().services().assets;
     if (!assets) {
-        if (!_loadedAssets.empty()) Log::Error("AssetsUnloader: no asset system to release handles with");
+        if (!_loadedAssets.empty())
+            Log::Error("AssetsUnloader: no asset system to release handles with");
         return;
     }
     UnloadAsset([assets](const AssetHandle& h) { assets->Release(h); });

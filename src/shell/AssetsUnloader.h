@@ -13,7 +13,7 @@ namespace cardrive {
 // them have gone with the scene that was left. The list is class-level: registration works in
 // any scene, and a second registry finds the list already emptied.
 class AssetsUnloader : public platform::Component {
-public:
+  public:
     using Releaser = std::function<void(const platform::AssetHandle&)>;
 
     static void RegisterAsset(platform::AssetHandle _asset);
@@ -24,7 +24,7 @@ public:
     void Awake() override;
     void OnSceneLoaded(const std::string& sceneName) override;
 
-private:
+  private:
     static std::vector<platform::AssetHandle> _loadedAssets;
 };
 

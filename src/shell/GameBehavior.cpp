@@ -9,7 +9,8 @@ namespace cardrive {
 using namespace platform;
 
 void GameBehavior::Reflect(TypeBuilder<GameBehavior>& type) {
-    type.Field("IsBannerNeeded", &GameBehavior::IsBannerNeeded).Operation("PauseGame", &GameBehavior::PauseGame);
+    type.Field("IsBannerNeeded", &GameBehavior::IsBannerNeeded)
+        .Operation("PauseGame", &GameBehavior::PauseGame);
 }
 
 void GameBehavior::Start() {

@@ -7,7 +7,7 @@ namespace cardrive {
 
 // Per scene: shows or hides the banner as the scene starts, and pauses and resumes the game.
 class GameBehavior : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<GameBehavior>& type);
 
     // True while a mission runs; process-wide.

@@ -4,7 +4,7 @@ namespace cardrive {
 
 // The player's money as other subsystems see it.
 class IWallet {
-public:
+  public:
     virtual ~IWallet() = default;
     virtual void AddMoney(int amount) = 0;
     // True when the balance covers the price: a player holding exactly the price can pay.

@@ -43,7 +43,8 @@ Routine InternetConnectionCheck::Probe(std::string url) {
     if (request->Succeeded()) co_return;
     Log::Info("no connection (" + request->Error() + ")");
     if (!_errorPopUp) {
-        Log::Error("InternetConnectionCheck._errorPopUp has no template ('" + _errorPopUp.key + "')");
+        Log::Error("InternetConnectionCheck._errorPopUp has no template ('" + _errorPopUp.key +
+                   "')");
         co_return;
     }
     Instantiate(world(), _errorPopUp);

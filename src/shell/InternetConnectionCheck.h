@@ -13,7 +13,7 @@ namespace cardrive {
 // every scene load; a failed probe raises the no-connection dialog into the scene active then.
 // The probe address is the platform's "probeUrl" setting; an empty address turns it off.
 class InternetConnectionCheck : public platform::Component {
-public:
+  public:
     static constexpr int ProbeTimeoutMs = 3000;
 
     static void Reflect(platform::TypeBuilder<InternetConnectionCheck>& type);
@@ -25,7 +25,7 @@ public:
 
     platform::TemplateRef _errorPopUp;
 
-private:
+  private:
     void ProbeAndStayAlive();
     platform::Routine Probe(std::string url);
 

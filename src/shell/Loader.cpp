@@ -21,14 +21,19 @@ void Loader::DisableLoading() {
     if (GameObject* panel = _loadPanel.Get()) panel->SetActive(false);
 }
 
-void LoaderAnimation::OnEnable() { _spin = StartRoutine(Spin()); }
+void LoaderAnimation::OnEnable() {
+    _spin = StartRoutine(Spin());
+}
 
-void LoaderAnimation::OnDisable() { StopRoutine(_spin); }
+void LoaderAnimation::OnDisable() {
+    StopRoutine(_spin);
+}
 
 Routine LoaderAnimation::Spin() {
     co_await NextFrame{};
     for (;;) {
-        transform().RotateLocal(glm::vec3(0.0f, 0.0f, 1.0f), DegreesPerSecond * world().time().deltaTime);
+        transform().RotateLocal(glm::vec3(0.0f, 0.0f, 1.0f),
+                                DegreesPerSecond * world().time().deltaTime);
         if (!gameObject().ActiveInHierarchy()) co_return;
         co_await NextFrame{};
     }

@@ -8,7 +8,7 @@ namespace cardrive {
 
 // The loading overlay: a panel that covers the screen while a scene or a car loads.
 class Loader : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<Loader>& type);
 
     void StartLoading();
@@ -20,13 +20,13 @@ public:
 // Turns its object about its local z axis while enabled, at -50 degrees per scaled second, so
 // it stands still while the game is paused.
 class LoaderAnimation : public platform::Component {
-public:
+  public:
     static constexpr float DegreesPerSecond = -50.0f;
 
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     platform::Routine Spin();
     platform::RoutineHandle _spin;
 };

@@ -43,7 +43,8 @@ void MoneyService::Reflect(TypeBuilder<MoneyService>& type) {
 void MoneyService::Awake() {
     for (const Ref<MoneyUISystem>& display : _uiMoney) {
         if (!display) {
-            Log::Warning("MoneyService on '" + gameObject().name() + "': an entry of _uiMoney is not set");
+            Log::Warning("MoneyService on '" + gameObject().name() +
+                         "': an entry of _uiMoney is not set");
             continue;
         }
         Ref<MoneyUISystem> kept = display;
@@ -56,11 +57,14 @@ void MoneyService::Awake() {
                      "' has an empty _totalMoneyKey; the balance is stored under the empty key");
     }
     PreferencesStore* prefs = world().services().prefs;
-    const int stored = prefs ? prefs->GetInt(_totalMoneyKey, SavedDefaults::Money) : SavedDefaults::Money;
+    const int stored =
+        prefs ? prefs->GetInt(_totalMoneyKey, SavedDefaults::Money) : SavedDefaults::Money;
     AddMoney(stored);
 }
 
-void MoneyService::AddMoney(int amount) { Change(amount); }
+void MoneyService::AddMoney(int amount) {
+    Change(amount);
+}
 
 void MoneyService::Change(long long amount) {
     _moneyAmount = SaturatingAdd(_moneyAmount, amount);
@@ -68,13 +72,17 @@ void MoneyService::Change(long long amount) {
     if (PreferencesStore* prefs = world().services().prefs) {
         prefs->SetInt(_totalMoneyKey, _moneyAmount);
     } else {
-        Log::Error("MoneyService: no preferences store; the balance " + std::to_string(_moneyAmount) +
-                   " is not saved");
+        Log::Error("MoneyService: no preferences store; the balance " +
+                   std::to_string(_moneyAmount) + " is not saved");
     }
 }
 
-bool MoneyService::CanSpendMoney(int amount) const { return _moneyAmount >= amount; }
+bool MoneyService::CanSpendMoney(int amount) const {
+    return _moneyAmount >= amount;
+}
 
-void MoneyService::SpendMoney(int amount) { Change(-static_cast<long long>(amount)); }
+void MoneyService::SpendMoney(int amount) {
+    Change(-static_cast<long long>(amount));
+}
 
 }  // namespace cardrive

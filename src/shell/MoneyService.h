@@ -13,7 +13,7 @@ namespace cardrive {
 
 // A money display: shows the balance as plain digits.
 class MoneyUISystem : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<MoneyUISystem>& type);
     void UpdateMoneyVisuals(int value);
 
@@ -23,7 +23,7 @@ public:
 // The scene's wallet. Every scene has its own, all on the same stored key, so the balance
 // carries from scene to scene; each change is shown and stored at once.
 class MoneyService : public platform::Component, public IWallet {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<MoneyService>& type);
 
     void Awake() override;
@@ -38,7 +38,7 @@ public:
     std::vector<platform::Ref<MoneyUISystem>> _uiMoney;
     platform::Event<int> _onMoneySpend;
 
-private:
+  private:
     // Adds, tells the displays, then stores the balance as it reads after they ran.
     void Change(long long amount);
     int _moneyAmount = 0;

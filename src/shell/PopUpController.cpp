@@ -16,25 +16,30 @@ template <class T>
 T* Raise(World& world, const TemplateRef PopUpController::*field, const char* fieldName) {
     PopUpController* host = PopUpController::_instance.Get();
     if (!host) {
-        Log::Error(std::string("cannot show a dialog: no PopUpController has started (it belongs in the start scene)"));
+        Log::Error(
+            std::string("cannot show a dialog: no PopUpController has started (it belongs in the "
+                        "start scene)"));
         return nullptr;
     }
     const TemplateRef& templ = host->*field;
     if (!templ) {
-        Log::Error(std::string("PopUpController.") + fieldName + " has no template ('" + templ.key + "')");
+        Log::Error(std::string("PopUpController.") + fieldName + " has no template ('" + templ.key +
+                   "')");
         return nullptr;
     }
     GameObject* copy = Instantiate(world, templ);
     if (!copy) return nullptr;
     T* dialog = copy->GetComponent<T>();
-    if (!dialog) Log::Warning(std::string("the template of PopUpController.") + fieldName + " ('" + templ.key +
-                              "') has no dialog component at its root");
+    if (!dialog)
+        Log::Warning(std::string("the template of PopUpController.") + fieldName + " ('" +
+                     templ.key + "') has no dialog component at its root");
     return dialog;
 }
 }  // namespace
 
 void PopUpController::Reflect(TypeBuilder<PopUpController>& type) {
-    type.Field("_adPopUp", &PopUpController::_adPopUp).Field("_unlockPopUp", &PopUpController::_unlockPopUp);
+    type.Field("_adPopUp", &PopUpController::_adPopUp)
+        .Field("_unlockPopUp", &PopUpController::_unlockPopUp);
 }
 
 void PopUpController::Start() {

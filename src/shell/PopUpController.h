@@ -14,7 +14,7 @@ class UnlockPopUP;
 // The persistent host of the shared dialogs' templates. A dialog is shown by creating a copy
 // of its template as a top-level object of the active scene, and closed by destroying the copy.
 class PopUpController : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<PopUpController>& type);
 
     void Start() override;

@@ -17,7 +17,9 @@ void AdsPopUp::Initilize(std::string congratulationText) {
     if (Text* label = _label.Get()) label->SetText(std::move(congratulationText));
 }
 
-void AdsPopUp::Return() { world().Destroy(&gameObject()); }
+void AdsPopUp::Return() {
+    world().Destroy(&gameObject());
+}
 
 void UnlockPopUP::Reflect(TypeBuilder<UnlockPopUP>& type) {
     type.Field("_label", &UnlockPopUP::_label)
@@ -29,12 +31,16 @@ void UnlockPopUP::Initilize(std::string congratulationText) {
     if (Text* label = _label.Get()) label->SetText(std::move(congratulationText));
 }
 
-void UnlockPopUP::Return() { world().Destroy(&gameObject()); }
+void UnlockPopUP::Return() {
+    world().Destroy(&gameObject());
+}
 
 void InternetPopUp::Reflect(TypeBuilder<InternetPopUp>& type) {
     type.Operation("TryAgain", &InternetPopUp::TryAgain);
 }
 
-void InternetPopUp::TryAgain() { SceneLoaderSystem::RestartScene(world()); }
+void InternetPopUp::TryAgain() {
+    SceneLoaderSystem::RestartScene(world());
+}
 
 }  // namespace cardrive

@@ -10,7 +10,7 @@ namespace cardrive {
 
 // The dialog raised when a purchase cannot be paid. Its buttons call Return.
 class AdsPopUp : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<AdsPopUp>& type);
     void Initilize(std::string congratulationText);
     // Closes this copy only.
@@ -21,7 +21,7 @@ public:
 
 // The car unlock congratulation.
 class UnlockPopUP : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<UnlockPopUP>& type);
     void Initilize(std::string congratulationText);
     void Return();
@@ -32,7 +32,7 @@ public:
 // The no-connection dialog. Trying again reloads the active scene, which also removes the dialog
 // (it belongs to that scene) and starts a new probe.
 class InternetPopUp : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<InternetPopUp>& type);
     void TryAgain();
 };

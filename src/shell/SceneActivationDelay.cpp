@@ -13,13 +13,15 @@ using platform::World;
 
 SceneActivationDelay& SceneActivationDelay::Of(World& world) {
     if (auto* delay = world.GetSystem<SceneActivationDelay>()) return *delay;
-    return *static_cast<SceneActivationDelay*>(world.AddSystem(std::make_unique<SceneActivationDelay>()));
+    return *static_cast<SceneActivationDelay*>(
+        world.AddSystem(std::make_unique<SceneActivationDelay>()));
 }
 
 bool SceneActivationDelay::LoadHeldBack(World& world, std::string_view sceneName, double seconds) {
     platform::SceneManager* scenes = world.services().scenes;
     if (!scenes) {
-        platform::Log::Error("cannot load scene '" + std::string(sceneName) + "': no scene manager is running");
+        platform::Log::Error("cannot load scene '" + std::string(sceneName) +
+                             "': no scene manager is running");
         return false;
     }
     auto load = scenes->LoadSceneAsync(sceneName);
@@ -29,7 +31,8 @@ bool SceneActivationDelay::LoadHeldBack(World& world, std::string_view sceneName
     return true;
 }
 
-void SceneActivationDelay::Hold(std::shared_ptr<platform::SceneLoadOperation> load, double releaseAt) {
+void SceneActivationDelay::Hold(std::shared_ptr<platform::SceneLoadOperation> load,
+                                double releaseAt) {
     _held.push_back(Held{std::move(load), releaseAt});
 }
 

@@ -17,7 +17,7 @@ namespace cardrive {
 // rather than with the component that asked, so the wait survives the asking scene and needs no
 // instance (a class-level restart has none), and the time scale never stops it.
 class SceneActivationDelay : public platform::FrameSystem {
-public:
+  public:
     static SceneActivationDelay& Of(platform::World& world);
 
     // Starts the load with activation held back and allows it `seconds` of unscaled time later.
@@ -29,7 +29,7 @@ public:
 
     void EndFrame(platform::World& world) override;
 
-private:
+  private:
     struct Held {
         std::shared_ptr<platform::SceneLoadOperation> load;
         double releaseAt;

@@ -26,7 +26,8 @@ void SceneLoaderSystem::ShowOverlay() {
     if (Loader* overlay = _sceneLoader.Get()) {
         overlay->StartLoading();
     } else {
-        Log::Warning("SceneLoaderSystem on '" + gameObject().name() + "' has no overlay in _sceneLoader");
+        Log::Warning("SceneLoaderSystem on '" + gameObject().name() +
+                     "' has no overlay in _sceneLoader");
     }
 }
 
@@ -48,12 +49,14 @@ void SceneLoaderSystem::RestartScene(World& world) {
 void SceneLoaderSystem::LoadMenu() {
     GameBehavior::IsInMission = false;
     ShowOverlay();
-    SceneActivationDelay::LoadHeldBack(world(), StringConstants::MenuSceneName, ActivationDelaySeconds);
+    SceneActivationDelay::LoadHeldBack(world(), StringConstants::MenuSceneName,
+                                       ActivationDelaySeconds);
 }
 
 void SceneLoaderSystem::LoadCity() {
     ShowOverlay();
-    SceneActivationDelay::LoadHeldBack(world(), StringConstants::CitySceneName, ActivationDelaySeconds);
+    SceneActivationDelay::LoadHeldBack(world(), StringConstants::CitySceneName,
+                                       ActivationDelaySeconds);
 }
 
 void SceneLoaderSystem::OpenURL(std::string URL) {

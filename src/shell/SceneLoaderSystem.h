@@ -13,7 +13,7 @@ namespace cardrive {
 // still write state that the new scene reads when it is created. Fire and forget: nothing is
 // reported back.
 class SceneLoaderSystem : public platform::Component {
-public:
+  public:
     static constexpr double ActivationDelaySeconds = 0.2;
 
     static void Reflect(platform::TypeBuilder<SceneLoaderSystem>& type);
@@ -32,14 +32,14 @@ public:
 
     platform::Ref<Loader> _sceneLoader;  // the overlay, despite the name
 
-private:
+  private:
     void RestartSceneFromBinding() { RestartScene(world()); }
     void ShowOverlay();
 };
 
 // The start scene's entry: before its first frame it asks for the menu scene.
 class InitialRootStart : public platform::Component {
-public:
+  public:
     static void Reflect(platform::TypeBuilder<InitialRootStart>& type);
     void Start() override;
 

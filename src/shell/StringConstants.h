@@ -27,7 +27,8 @@ struct StringConstants {
     // Career.
     static inline const std::string CurrentChapterKey = "CurrentChapter";
     static inline const std::string CurrentMissionKey = "CurrentMission";
-    static inline const std::string CarierMissionResultKey = "CarierMissionResult";  // + chapter + mission
+    static inline const std::string CarierMissionResultKey =
+        "CarierMissionResult";  // + chapter + mission
     static inline const std::string CarierChapterUnlockKey = "ChapterUnlock";        // + chapter
     static inline const std::string CarierRewardClaimedKey = "CarierRewardClaimed";  // + chapter
 

@@ -9,9 +9,10 @@ namespace cardrive::platform::testing {
 namespace {
 
 class AssetTest : public ContentFixture {
-protected:
+  protected:
     AssetTest() {
-        Write("catalog.json", R"({"assets": {"Car_0": "templates/car.json", "ring_0": "data/r0.json",
+        Write("catalog.json",
+              R"({"assets": {"Car_0": "templates/car.json", "ring_0": "data/r0.json",
             "ring_1": "data/r1.json", "ring_2": "data/r2.json", "lost": "data/lost.json"},
             "labels": {"_ring": ["ring_2", "ring_0", "ring_1"], "_bad": ["ring_0", "lost"]}})");
         Write("templates/car.json", R"({"name": "Car", "components": [{"type": "Probe"}]})");
@@ -50,7 +51,7 @@ TEST_F(AssetTest, ReferenceCountsReturnToZeroAfterRelease) {
     ASSERT_TRUE(r->Record());
     EXPECT_EQ(r->Record()->AssetKey(), "ring_1");
     assets->Release(a);
-    assets->Release(a);  // twice is harmless
+    assets->Release(a);                         // twice is harmless
     EXPECT_EQ(assets->LoadedAssetCount(), 2u);  // b still holds the car
     assets->Release(b);
     assets->Release(r);
@@ -84,13 +85,16 @@ TEST_F(AssetTest, MissingKeyOrFileFailsNamingKeyAndFile) {
     AssetHandle missing = assets->LoadAsync("Car_9");
     AssetHandle lost = assets->LoadAsync("lost");
     AssetHandle label = assets->LoadAllAsync("_bad");
-    ASSERT_TRUE(RunUntil(world, [&] { return missing->IsDone() && lost->IsDone() && label->IsDone(); }));
+    ASSERT_TRUE(
+        RunUntil(world, [&] { return missing->IsDone() && lost->IsDone() && label->IsDone(); }));
     EXPECT_FALSE(missing->Succeeded());
-    EXPECT_NE(missing->Error().find("asset 'Car_9' not found in assets/catalog.json"), std::string::npos);
+    EXPECT_NE(missing->Error().find("asset 'Car_9' not found in assets/catalog.json"),
+              std::string::npos);
     EXPECT_FALSE(lost->Succeeded());
     EXPECT_NE(lost->Error().find("'lost' (data/lost.json)"), std::string::npos) << lost->Error();
     EXPECT_FALSE(label->Succeeded());
-    EXPECT_NE(label->Error().find("label '_bad' failed at asset 'lost' (data/lost.json)"), std::string::npos);
+    EXPECT_NE(label->Error().find("label '_bad' failed at asset 'lost' (data/lost.json)"),
+              std::string::npos);
     EXPECT_TRUE(log.Contains("Car_9"));
     EXPECT_TRUE(log.Contains("data/lost.json"));
     EXPECT_EQ(assets->LoadedAssetCount(), 0u);

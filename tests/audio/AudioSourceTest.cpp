@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -15,14 +15,28 @@ namespace {
 
 std::vector<std::uint8_t> Wav16(const std::vector<std::int16_t>& samples, int rate, int channels) {
     std::vector<std::uint8_t> b;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        b.push_back(std::uint8_t(v));
+        b.push_back(std::uint8_t(v >> 8));
+    };
     auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
     const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
-    tag("RIFF"); put32(36 + dataSize); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(std::uint16_t(channels)); put32(std::uint32_t(rate));
-    put32(std::uint32_t(rate * channels * 2)); put16(std::uint16_t(channels * 2)); put16(16);
-    tag("data"); put32(dataSize);
+    tag("RIFF");
+    put32(36 + dataSize);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(std::uint16_t(channels));
+    put32(std::uint32_t(rate));
+    put32(std::uint32_t(rate * channels * 2));
+    put16(std::uint16_t(channels * 2));
+    put16(16);
+    tag("data");
+    put32(dataSize);
     for (auto s : samples) put16(static_cast<std::uint16_t>(s));
     return b;
 }
@@ -99,11 +113,13 @@ TEST_F(AudioFixture, LiveSourcesFollowEnableAndDestroy) {
 }
 
 TEST_F(AudioFixture, ClipsLoadFromTheAssetsFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cardrive_audio_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("cardrive_audio_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "audio");
     const auto bytes = Wav16(std::vector<std::int16_t>(800, 1000), 8000, 1);  // 0.1 s
     std::ofstream(dir / "audio" / "beep.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     AudioSystem::Of(world).SetAssetsDirectory(dir.string());
     AudioSource* source = Add("audio/beep.wav", false);
     ASSERT_TRUE(source->isPlaying());

@@ -22,8 +22,8 @@ TEST(Event, JoiningAndLeavingDuringARunDoesNotDisturbIt) {
     Event<>::Token second = 0;
     e.Subscribe([&] {
         seen.push_back(1);
-        e.Unsubscribe(second);                      // leaves before its turn: skipped
-        e.Subscribe([&] { seen.push_back(99); });   // joins: runs from the next run on
+        e.Unsubscribe(second);                     // leaves before its turn: skipped
+        e.Subscribe([&] { seen.push_back(99); });  // joins: runs from the next run on
     });
     second = e.Subscribe([&] { seen.push_back(2); });
     e.Subscribe([&] { seen.push_back(3); });
@@ -37,7 +37,10 @@ TEST(Event, JoiningAndLeavingDuringARunDoesNotDisturbIt) {
 TEST(Event, ClearDuringARunStopsTheRest) {
     Event<> e;
     int calls = 0;
-    e.Subscribe([&] { ++calls; e.Clear(); });
+    e.Subscribe([&] {
+        ++calls;
+        e.Clear();
+    });
     e.Subscribe([&] { ++calls; });
     e.Invoke();
     EXPECT_EQ(calls, 1);

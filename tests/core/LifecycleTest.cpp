@@ -25,7 +25,6 @@ struct Recorder : Component {
     void OnDestroy() override { Say("OnDestroy"); }
 };
 
-
 // Adds a recorder whose log is set before its first notification.
 template <class T = Recorder>
 T* Attach(GameObject* o, std::vector<std::string>& log, std::string id) {
@@ -124,8 +123,8 @@ TEST(Destroy, TakesEffectAtEndOfFrameAndRefsTurnFalse) {
     EXPECT_EQ(world.Find("parent"), nullptr);
     EXPECT_EQ(world.ObjectCount(), 0u);
     // Destroyed in the frame it was destroyed: it still updated once, then went away.
-    EXPECT_EQ(log, (std::vector<std::string>{"c:Update", "c:LateUpdate", "c:OnDisable",
-                                             "c:OnDestroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"c:Update", "c:LateUpdate", "c:OnDisable", "c:OnDestroy"}));
 }
 
 TEST(Destroy, ARefNeverResolvesToAnObjectReusingTheSlot) {
@@ -226,7 +225,8 @@ struct SpawningSystem : FrameSystem {
     CountingSystem* spawned = nullptr;
     void Input(World& world) override {
         for (int i = 0; !spawned && i < 32; ++i) {  // enough to make the list reallocate
-            auto* added = static_cast<CountingSystem*>(world.AddSystem(std::make_unique<CountingSystem>()));
+            auto* added =
+                static_cast<CountingSystem*>(world.AddSystem(std::make_unique<CountingSystem>()));
             if (i == 31) spawned = added;
         }
     }
@@ -235,7 +235,8 @@ struct SpawningSystem : FrameSystem {
 
 TEST(Systems, OneAddedDuringAPhaseJoinsFromTheNextPhase) {
     World world;
-    auto* spawner = static_cast<SpawningSystem*>(world.AddSystem(std::make_unique<SpawningSystem>()));
+    auto* spawner =
+        static_cast<SpawningSystem*>(world.AddSystem(std::make_unique<SpawningSystem>()));
     world.RunFrame(kFrame);
     ASSERT_NE(spawner->spawned, nullptr);
     EXPECT_EQ(spawner->spawned->inputs, 0) << "not in the phase that created it";

@@ -14,18 +14,22 @@ bool HasError(const ContentCheckReport& report, const std::string& fragment) {
 }
 
 TEST_F(ContentFixture, ContentCheckReadsEveryFileAndIsStrict) {
-    Write("catalog.json", R"({"assets": {"t": "templates/t.json"}, "labels": {"_ring": ["t", "ghost"]}})");
+    Write("catalog.json",
+          R"({"assets": {"t": "templates/t.json"}, "labels": {"_ring": ["t", "ghost"]}})");
     Write("scenes/a.json", R"({"objects": [{"name": "A", "components": [{"type": "Ghost"}]}]})");
     Write("scenes/b.json", R"({"objects": []})");
     Write("scenes/broken.json", R"({"objects": [}})");
-    Write("templates/t.json", R"({"name": "T", "components": [{"type": "Probe", "_moneyTxt": 1}]})");
-    Write("templates/unlisted.json", R"({"name": "U", "components": [{"type": "Probe", "value": "x"}]})");
+    Write("templates/t.json",
+          R"({"name": "T", "components": [{"type": "Probe", "_moneyTxt": 1}]})");
+    Write("templates/unlisted.json",
+          R"({"name": "U", "components": [{"type": "Probe", "value": "x"}]})");
     Write("data/stray.json", R"({"record": "Price", "price": 1})");
     int ruleRuns = 0;
-    types.AddContentRule("always complains", [&](const ContentLibrary& library, ContentCheckReport& report) {
-        ++ruleRuns;
-        report.Error("rule saw " + std::to_string(library.AssetKeys().size()) + " assets");
-    });
+    types.AddContentRule(
+        "always complains", [&](const ContentLibrary& library, ContentCheckReport& report) {
+            ++ruleRuns;
+            report.Error("rule saw " + std::to_string(library.AssetKeys().size()) + " assets");
+        });
 
     ContentCheckReport report = CheckContent(Root(), types);
     SCOPED_TRACE(report.Text());

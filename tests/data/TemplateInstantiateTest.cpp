@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/ContentFixture.h"
 #include "platform/core/Log.h"
 #include "platform/data/ObjectTemplate.h"
+#include "support/ContentFixture.h"
 
 namespace cardrive::platform::testing {
 namespace {
 
 class TemplateTest : public ContentFixture {
-protected:
+  protected:
     std::shared_ptr<const ObjectTemplate> Template(const std::string& key) {
         auto prepared = Library().PrepareTemplate(key);
         EXPECT_TRUE(prepared) << prepared.error;
@@ -45,7 +45,8 @@ TEST_F(TemplateTest, CopiesReferToTheirOwnObjectsNotTheOriginal) {
 }
 
 TEST_F(TemplateTest, NestedInstanceIsRemappedAndOverridden) {
-    Write("catalog.json", R"({"assets": {"wheel": "templates/wheel.json", "car": "templates/car.json"}})");
+    Write("catalog.json",
+          R"({"assets": {"wheel": "templates/wheel.json", "car": "templates/car.json"}})");
     Write("templates/wheel.json", R"({"name": "Wheel", "id": "w",
       "components": [{"type": "Probe", "value": 1, "_other": "#hub:Probe"}],
       "children": [{"name": "Hub", "id": "hub", "components": [{"type": "Probe", "value": 2}]}]})");
@@ -65,18 +66,22 @@ TEST_F(TemplateTest, NestedInstanceIsRemappedAndOverridden) {
     EXPECT_EQ(car->GetComponent<Probe>()->_other.Get(), front->GetComponent<Probe>());
     EXPECT_EQ(front->transform().LocalPosition(), glm::vec3(1, 0, 2));
     // Each instance's own inner reference points at its own hub.
-    EXPECT_EQ(front->GetComponent<Probe>()->_other.Get(), front->FindChild("Hub")->GetComponent<Probe>());
-    EXPECT_EQ(rear->GetComponent<Probe>()->_other.Get(), rear->FindChild("Hub")->GetComponent<Probe>());
+    EXPECT_EQ(front->GetComponent<Probe>()->_other.Get(),
+              front->FindChild("Hub")->GetComponent<Probe>());
+    EXPECT_EQ(rear->GetComponent<Probe>()->_other.Get(),
+              rear->FindChild("Hub")->GetComponent<Probe>());
     // The override hit only the front hub, and its reference resolved in the outer file.
     EXPECT_EQ(front->FindChild("Hub")->GetComponent<Probe>()->value, 5);
-    EXPECT_EQ(front->FindChild("Hub")->GetComponent<Probe>()->_other.Get(), car->GetComponent<Probe>());
+    EXPECT_EQ(front->FindChild("Hub")->GetComponent<Probe>()->_other.Get(),
+              car->GetComponent<Probe>());
     EXPECT_EQ(rear->FindChild("Hub")->GetComponent<Probe>()->value, 2);
 }
 
 TEST_F(TemplateTest, EveryFieldKindIsDecoded) {
     Write("catalog.json", R"({"assets": {"p": "templates/p.json", "cheap": "data/cheap.json",
                                          "dear": "data/dear.json"}})");
-    Write("data/cheap.json", R"({"record": "Price", "price": 10, "title": "cheap", "next": "asset:dear"})");
+    Write("data/cheap.json",
+          R"({"record": "Price", "price": 10, "title": "cheap", "next": "asset:dear"})");
     Write("data/dear.json", R"({"record": "Price", "price": 99})");
     Write("sprites/icon.png", "png");
     Write("templates/p.json", R"({"name": "P", "id": "p", "tag": "Player", "active": true,
@@ -101,7 +106,8 @@ TEST_F(TemplateTest, EveryFieldKindIsDecoded) {
     EXPECT_EQ(probe->offset, glm::vec3(4, 5, 6));
     EXPECT_EQ(probe->tint, (Color{0.5f, 0.25f, 1.0f, 1.0f}));
     EXPECT_EQ(probe->mode, Probe::Mode::C);
-    EXPECT_EQ(probe->_pinged.Get(), static_cast<IPinged*>(probe));  // an interface the type implements
+    EXPECT_EQ(probe->_pinged.Get(),
+              static_cast<IPinged*>(probe));  // an interface the type implements
     ASSERT_TRUE(probe->_price);
     EXPECT_EQ(probe->_price->price, 10);
     EXPECT_EQ(probe->_price->AssetKey(), "cheap");
@@ -133,26 +139,33 @@ TEST_F(TemplateTest, BindingToADestroyedTargetDoesNothing) {
 // run object by object in file order, and Start comes with the next frame, before Update.
 TEST_F(TemplateTest, LifecycleOfALoadedFile) {
     Write("catalog.json", R"({"assets": {"t": "templates/t.json"}})");
-    Write("templates/t.json", R"({"name": "Root", "components": [{"type": "Probe", "value": 1, "_other": "#last:Probe"}],
+    Write(
+        "templates/t.json",
+        R"({"name": "Root", "components": [{"type": "Probe", "value": 1, "_other": "#last:Probe"}],
       "children": [
         {"name": "Off", "active": false, "components": [{"type": "Probe", "value": 2}]},
         {"name": "Last", "id": "last", "components": [{"type": "Probe", "value": 3, "_other": "#last:Probe"}]}]})");
     auto templ = Template("t");
     ASSERT_TRUE(Instantiate(world, *templ));
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Root value=1 other=Last", "OnEnable Root",
-                                                   "Awake Last value=3 other=Last", "OnEnable Last"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Awake Root value=1 other=Last", "OnEnable Root",
+                                        "Awake Last value=3 other=Last", "OnEnable Last"}));
     Journal().clear();
     world.RunFrame(1.0f / 60.0f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Start Root", "Start Last", "Update Root", "Update Last"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Start Root", "Start Last", "Update Root", "Update Last"}));
 }
 
 TEST_F(TemplateTest, InstantiateAtAPoseAndAsAComponent) {
     Write("catalog.json", R"({"assets": {"t": "templates/t.json", "m": "templates/m.json"}})");
-    Write("templates/t.json", R"({"name": "T", "transform": {"position": [9, 9, 9]}, "components": [{"type": "Probe"}]})");
+    Write(
+        "templates/t.json",
+        R"({"name": "T", "transform": {"position": [9, 9, 9]}, "components": [{"type": "Probe"}]})");
     Write("templates/m.json", R"({"name": "M", "components": [{"type": "Marker"}]})");
     auto templ = Template("t");
     GameObject* parent = world.CreateGameObject("Parent");
-    GameObject* t = Instantiate(world, *templ, &parent->transform(), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    GameObject* t =
+        Instantiate(world, *templ, &parent->transform(), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(t->transform().Parent(), &parent->transform());
     EXPECT_EQ(t->transform().LocalPosition(), glm::vec3(1, 2, 3));
 
@@ -176,8 +189,10 @@ TEST_F(TemplateTest, UnknownTypesAndFieldsAreSkippedWithAWarningAtRunTime) {
     GameObject* t = Instantiate(world, *templ);
     EXPECT_EQ(t->Components().size(), 1u);
     EXPECT_EQ(t->GetComponent<Probe>()->value, 4);
-    EXPECT_TRUE(log.Contains("templates/t.json:2:18: object 'T': unknown component type 'Ghost'")) << log.Text();
-    EXPECT_TRUE(log.Contains("object 'T', component Probe: unknown field '_moneyTxt'")) << log.Text();
+    EXPECT_TRUE(log.Contains("templates/t.json:2:18: object 'T': unknown component type 'Ghost'"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("object 'T', component Probe: unknown field '_moneyTxt'"))
+        << log.Text();
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 

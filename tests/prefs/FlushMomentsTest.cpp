@@ -14,14 +14,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class FlushMomentsTest : public ::testing::Test {
-protected:
+  protected:
     FlushMomentsTest() {
         std::random_device rd;
         _dir = std::filesystem::temp_directory_path() / ("cardrive-flush-" + std::to_string(rd()));
         PreferencesStore::Options options;
         options.directory = _dir.string();
         store = std::make_unique<PreferencesStore>(options);
-        moments = static_cast<FlushMoments*>(world.AddSystem(std::make_unique<FlushMoments>(*store)));
+        moments =
+            static_cast<FlushMoments*>(world.AddSystem(std::make_unique<FlushMoments>(*store)));
     }
     ~FlushMomentsTest() override {
         store->Close();
@@ -32,7 +33,7 @@ protected:
     World world;
     FlushMoments* moments = nullptr;
 
-private:
+  private:
     std::filesystem::path _dir;
 };
 

@@ -40,7 +40,8 @@ TEST_F(SharedPaint, CopiesNeverChangeTheSharedAssetAndReadsSeeWrites) {
     EXPECT_EQ(second->sharedMaterial()->color(), kRed) << "another renderer must not see it";
     EXPECT_EQ(first->material()->color(), kBlue);
     EXPECT_EQ(first->sharedMaterials()[1]->GetColor("_BaseColor"), kBlue);
-    EXPECT_EQ(first->material()->GetColor("_EmissionColor"), Color::Black()) << "other properties copied";
+    EXPECT_EQ(first->material()->GetColor("_EmissionColor"), Color::Black())
+        << "other properties copied";
     EXPECT_NE(first->materials()[0], first->materials()[1]) << "one copy per slot";
 }
 

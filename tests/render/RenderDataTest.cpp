@@ -14,7 +14,8 @@ TEST(QualitySettingsTest, ReadsLevelsFromProjectDataAndClampsTheIndex) {
         {"name": "Low", "shadows": false, "antiAliasing": 0, "resolutionScale": 0.75},
         {"name": "Medium"},
         {"shadows": true},
-        {"name": "High", "antiAliasing": 4}]})", "assets/project.json");
+        {"name": "High", "antiAliasing": 4}]})",
+                                "assets/project.json");
     EXPECT_EQ(quality.names(), (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_TRUE(log.Contains("assets/project.json: qualityLevels[2]"));
     EXPECT_FALSE(quality.levels()[0].shadows);
@@ -31,7 +32,8 @@ TEST(QualitySettingsTest, ReadsLevelsFromProjectDataAndClampsTheIndex) {
 }
 
 TEST(QualitySettingsTest, BrokenProjectDataKeepsBuiltInLevels) {
-    for (const char* text : {"{not json", R"({"qualityLevels": 3})", R"({"qualityLevels": []})", "{}"}) {
+    for (const char* text :
+         {"{not json", R"({"qualityLevels": 3})", R"({"qualityLevels": []})", "{}"}) {
         SCOPED_TRACE(text);
         QualitySettings quality;
         LogCapture log;
@@ -45,7 +47,8 @@ TEST(MeshTest, ReadsDataFilesAndRejectsBrokenOnesNamingThem) {
     Mesh mesh;
     std::string error;
     ASSERT_TRUE(Mesh::FromJson(R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2]})",
-                               "meshes/tri.json", mesh, error)) << error;
+                               "meshes/tri.json", mesh, error))
+        << error;
     EXPECT_EQ(mesh.TriangleCount(), 1u);
     EXPECT_EQ(mesh.normals.size(), 3u);
 
@@ -53,11 +56,11 @@ TEST(MeshTest, ReadsDataFilesAndRejectsBrokenOnesNamingThem) {
         const char* text;
         const char* fragment;
     };
-    for (const Case c : {Case{"[]", "not a JSON object"},
-                         Case{R"({"indices": []})", "missing \"positions\""},
-                         Case{R"({"positions": [[0,0]], "indices": []})", "\"positions\"[0]"},
-                         Case{R"({"positions": [[0,0,0]], "indices": [0,0]})", "whole triangles"},
-                         Case{R"({"positions": [[0,0,0]], "indices": [0,0,5]})", "\"indices\"[2]"}}) {
+    for (const Case c :
+         {Case{"[]", "not a JSON object"}, Case{R"({"indices": []})", "missing \"positions\""},
+          Case{R"({"positions": [[0,0]], "indices": []})", "\"positions\"[0]"},
+          Case{R"({"positions": [[0,0,0]], "indices": [0,0]})", "whole triangles"},
+          Case{R"({"positions": [[0,0,0]], "indices": [0,0,5]})", "\"indices\"[2]"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(Mesh::FromJson(c.text, "meshes/bad.json", mesh, error));
         EXPECT_NE(error.find("meshes/bad.json"), std::string::npos);

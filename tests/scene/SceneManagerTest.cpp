@@ -10,7 +10,7 @@ namespace cardrive::platform::testing {
 namespace {
 
 class SceneTest : public ContentFixture {
-protected:
+  protected:
     SceneTest() {
         Write("scenes/a.json", R"({"objects": [
             {"name": "Services", "components": [{"type": "KeepAlive"}]},
@@ -18,8 +18,10 @@ protected:
         Write("scenes/b.json", R"({"objects": [
             {"name": "First", "components": [{"type": "Probe", "_other": "#second:Probe"}]},
             {"name": "Second", "id": "second", "components": [{"type": "Probe"}]}]})");
-        Write("scenes/broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "value": "no"}]}]})");
-        scenes = static_cast<SceneManager*>(world.AddSystem(std::make_unique<SceneManager>(world, Library())));
+        Write("scenes/broken.json",
+              R"({"objects": [{"name": "X", "components": [{"type": "Probe", "value": "no"}]}]})");
+        scenes = static_cast<SceneManager*>(
+            world.AddSystem(std::make_unique<SceneManager>(world, Library())));
     }
     static int IndexOf(const std::string& line) {
         auto& j = Journal();
@@ -41,7 +43,8 @@ TEST_F(SceneTest, ChangeKeepsPersistentObjectsAndDestroysTheRest) {
     EXPECT_TRUE(services);
     EXPECT_FALSE(old);
     ASSERT_NE(world.Find("First"), nullptr);
-    EXPECT_EQ(world.Find("First")->GetComponent<Probe>()->_other.Get(), world.Find("Second")->GetComponent<Probe>());
+    EXPECT_EQ(world.Find("First")->GetComponent<Probe>()->_other.Get(),
+              world.Find("Second")->GetComponent<Probe>());
 }
 
 TEST_F(SceneTest, HeldActivationWaitsUntilAllowedAndNeverSwitchesInTheRequestFrame) {
@@ -92,7 +95,8 @@ TEST_F(SceneTest, UnlistedOrBrokenSceneFailsAndTheRunningSceneStays) {
     auto broken = scenes->LoadSceneAsync("Broken");
     ASSERT_TRUE(RunUntil(world, [&] { return broken->IsDone(); }));
     EXPECT_TRUE(broken->Failed());
-    EXPECT_NE(broken->Error().find("scenes/broken.json:1:70"), std::string::npos) << broken->Error();
+    EXPECT_NE(broken->Error().find("scenes/broken.json:1:70"), std::string::npos)
+        << broken->Error();
     EXPECT_EQ(scenes->ActiveSceneName(), "A");
     EXPECT_NE(world.Find("OldThing"), nullptr);
     EXPECT_FALSE(scenes->LoadSceneNow("Broken"));
@@ -101,7 +105,8 @@ TEST_F(SceneTest, UnlistedOrBrokenSceneFailsAndTheRunningSceneStays) {
 
 TEST_F(SceneTest, FiftySceneChangesLeaveNoObjectsBehind) {
     // Without a persistent service: each load of A would otherwise add one more.
-    Write("scenes/a.json", R"({"objects": [{"name": "OldThing", "components": [{"type": "Probe"}]}]})");
+    Write("scenes/a.json",
+          R"({"objects": [{"name": "OldThing", "components": [{"type": "Probe"}]}]})");
     ASSERT_TRUE(scenes->LoadSceneNow("A"));
     world.RunFrame(1.0f / 60.0f);
     std::size_t afterFirst = 0;

@@ -22,11 +22,13 @@ struct OpenAdManager : AdManager {
 };
 
 class AdsTest : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         adsKey = "test-secret-key-4711";
         WriteProject({"Start", "Garage", "City"}, "Start");
-        WriteAsset("scenes/Start.json", R"({ "objects": [ { "name": "AdService", "components": [ { "type": "AdManager" } ] } ] })");
+        WriteAsset(
+            "scenes/Start.json",
+            R"({ "objects": [ { "name": "AdService", "components": [ { "type": "AdManager" } ] } ] })");
         WriteAsset("scenes/Garage.json", FlowScene(true));
         WriteAsset("scenes/City.json", FlowScene(false));
         Boot();
@@ -39,7 +41,9 @@ protected:
     }
 
     AdManager& Ads() { return *AdManager::_instance; }
-    bool WaitLoaded(int type) { return RunUntil([&] { return provider->IsLoaded(type); }); }
+    bool WaitLoaded(int type) {
+        return RunUntil([&] { return provider->IsLoaded(type); });
+    }
 
     platform::LocalAdProvider* provider = nullptr;
 };
@@ -135,9 +139,15 @@ TEST_F(AdsTest, ProcessEventRunsEachListenerOnceThenNone) {
     auto* ads = world->CreateGameObject("Other")->AddComponent<OpenAdManager>();
     int interstitial = 0, rewardA = 0, rewardB = 0;
     std::vector<char> order;
-    ads->_onCompleteRewarded.Subscribe([&] { ++rewardA; order.push_back('r'); });
+    ads->_onCompleteRewarded.Subscribe([&] {
+        ++rewardA;
+        order.push_back('r');
+    });
     ads->_onCompleteRewarded.Subscribe([&] { ++rewardB; });
-    ads->_onCompleteInterstitial.Subscribe([&] { ++interstitial; order.push_back('i'); });
+    ads->_onCompleteInterstitial.Subscribe([&] {
+        ++interstitial;
+        order.push_back('i');
+    });
     ads->ProcessEvent();
     ads->ProcessEvent();
     EXPECT_EQ(rewardA, 1);

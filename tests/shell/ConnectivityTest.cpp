@@ -19,7 +19,7 @@ enum class Behaviour { Answers, NeverAnswers };
 
 // A one-thread HTTP server on a free local port.
 class LocalServer {
-public:
+  public:
     explicit LocalServer(Behaviour behaviour) : _behaviour(behaviour) {
         _listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -39,10 +39,12 @@ public:
         _thread.join();
         for (int client : _clients) ::close(client);
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/generate_204"; }
+    std::string Url() const {
+        return "http://127.0.0.1:" + std::to_string(_port) + "/generate_204";
+    }
     int Accepted() const { return _accepted; }
 
-private:
+  private:
     void Serve() {
         while (!_stopping) {
             int client = ::accept(_listener, nullptr, nullptr);
@@ -51,7 +53,8 @@ private:
             if (_behaviour == Behaviour::Answers) {
                 char request[1024];
                 (void)::recv(client, request, sizeof request, 0);
-                const char reply[] = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                const char reply[] =
+                    "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
                 (void)::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
                 ::close(client);
             } else {
@@ -81,10 +84,11 @@ std::string ClosedPortUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 }
 
-constexpr const char* kPopUp = R"({ "name": "InternetPopUp", "components": [ { "type": "Canvas" } ] })";
+constexpr const char* kPopUp =
+    R"({ "name": "InternetPopUp", "components": [ { "type": "Canvas" } ] })";
 
 class ConnectivityTest : public ShellFixture {
-protected:
+  protected:
     void StartWithProbe(const std::string& url) {
         WriteProject({"Start", "Garage"}, "Start", {{"ui/internet", "templates/internet.json"}});
         WriteAsset("templates/internet.json", kPopUp);
@@ -97,10 +101,13 @@ protected:
     }
     int Dialogs() const {
         int count = 0;
-        for (platform::GameObject* root : world->Roots()) count += root->name() == "InternetPopUp" && !root->IsDestroyPending();
+        for (platform::GameObject* root : world->Roots())
+            count += root->name() == "InternetPopUp" && !root->IsDestroyPending();
         return count;
     }
-    InternetConnectionCheck* Check() const { return Find("Check")->GetComponent<InternetConnectionCheck>(); }
+    InternetConnectionCheck* Check() const {
+        return Find("Check")->GetComponent<InternetConnectionCheck>();
+    }
     // Probes run on real time, so frames are paced by the clock here. The limit is a guard
     // against a hang, not a timing check.
     template <class Condition>
@@ -118,7 +125,9 @@ protected:
 TEST_F(ConnectivityTest, AServerThatAnswersRaisesNoDialog) {
     LocalServer server(Behaviour::Answers);
     StartWithProbe(server.Url());
-    ASSERT_TRUE(RunUntilReal([&] { return server.Accepted() == 1 && platform::HttpClient::Of(*world).RunningCount() == 0; }));
+    ASSERT_TRUE(RunUntilReal([&] {
+        return server.Accepted() == 1 && platform::HttpClient::Of(*world).RunningCount() == 0;
+    }));
     Frames(3);
     EXPECT_EQ(Dialogs(), 0);
 }

@@ -15,7 +15,7 @@ constexpr const char* kDialog = R"({ "name": "AdsPopUp", "id": "root",
     { "name": "Close", "components": [ { "type": "Button", "onClick": [ { "target": "#root:AdsPopUp", "call": "Return" } ] } ] } ] })";
 
 class PopUpAndReleaseTest : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         WriteProject({"Start", "Garage", "City"}, "Start", {{"ui/ads", "templates/ads.json"}});
         WriteAsset("templates/ads.json", kDialog);
@@ -23,7 +23,11 @@ protected:
           { "name": "Host", "components": [ { "type": "PopUpController", "_adPopUp": "template:ui/ads", "_unlockPopUp": "template:ui/ads" } ] },
           { "name": "Registry", "components": [ { "type": "AssetsUnloader" } ] } ] })");
         WriteAsset("scenes/Garage.json", FlowScene());
-        WriteAsset("scenes/City.json", FlowScene(false, R"(, { "name": "SecondRegistry", "components": [ { "type": "AssetsUnloader" } ] })"));
+        WriteAsset(
+            "scenes/City.json",
+            FlowScene(
+                false,
+                R"(, { "name": "SecondRegistry", "components": [ { "type": "AssetsUnloader" } ] })"));
         Boot("Start");
         Frames(1);
         ASSERT_TRUE(scenes->LoadSceneNow("Garage"));
@@ -87,9 +91,11 @@ TEST(AssetsUnloaderOrderTest, ReleasesInRegistrationOrderAndAnEmptyListDoesNothi
                                                std::make_shared<platform::AssetLoad>()};
     for (auto& h : handles) AssetsUnloader::RegisterAsset(h);
     std::vector<platform::AssetLoad*> released;
-    AssetsUnloader::UnloadAsset([&](const platform::AssetHandle& h) { released.push_back(h.get()); });
+    AssetsUnloader::UnloadAsset(
+        [&](const platform::AssetHandle& h) { released.push_back(h.get()); });
     EXPECT_EQ(released, (std::vector<platform::AssetLoad*>{handles[0].get(), handles[1].get()}));
-    AssetsUnloader::UnloadAsset([&](const platform::AssetHandle& h) { released.push_back(h.get()); });
+    AssetsUnloader::UnloadAsset(
+        [&](const platform::AssetHandle& h) { released.push_back(h.get()); });
     EXPECT_EQ(released.size(), 2u);
 }
 

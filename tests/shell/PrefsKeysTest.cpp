@@ -7,7 +7,7 @@ namespace cardrive::testing {
 namespace {
 
 class PrefsKeysTest : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         WriteProject({"Garage"}, "Garage");
         WriteAsset("scenes/Garage.json", R"({ "objects": [] })");
@@ -16,7 +16,8 @@ protected:
 };
 
 TEST_F(PrefsKeysTest, OnlyThreeReadsAsSet) {
-    const std::pair<int, bool> cases[] = {{3, true}, {0, false}, {1, false}, {2, false}, {4, false}, {-3, false}};
+    const std::pair<int, bool> cases[] = {{3, true},  {0, false}, {1, false},
+                                          {2, false}, {4, false}, {-3, false}};
     for (auto [stored, yes] : cases) {
         prefs->SetInt("CaseAccess", stored);
         EXPECT_EQ(ReadMarker(*prefs, "CaseAccess"), yes) << stored;

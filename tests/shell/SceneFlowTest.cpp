@@ -17,15 +17,18 @@ using platform::GameObject;
 // Reads "CurrentChapter" when created, the way the career scene's starter does.
 struct ChapterReader : platform::Component {
     static inline int seen = -1;
-    void Awake() override { seen = world().services().prefs->GetInt(StringConstants::CurrentChapterKey, -1); }
+    void Awake() override {
+        seen = world().services().prefs->GetInt(StringConstants::CurrentChapterKey, -1);
+    }
 };
 
 class SceneFlowTest : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         types.RegisterComponent<ChapterReader>("ChapterReader");
         WriteProject({"Start", "Garage", "City", "Carier"}, "Start");
-        for (const char* name : {"Start", "Garage", "City"}) WriteAsset(std::string("scenes/") + name + ".json", FlowScene());
+        for (const char* name : {"Start", "Garage", "City"})
+            WriteAsset(std::string("scenes/") + name + ".json", FlowScene());
         WriteAsset("scenes/Carier.json", FlowScene(false, R"(,
   { "name": "Reader", "components": [ { "type": "ChapterReader" } ] })"));
         Boot("City");
@@ -45,8 +48,11 @@ struct ChangeCase {
 
 TEST_F(SceneFlowTest, EachChangeShowsTheOverlayOrNotAndSwitchesNoEarlierThan200ms) {
     const ChangeCase cases[] = {
-        {"LoadLevel", [](SceneLoaderSystem& f, platform::World&) { f.LoadLevel("Carier"); }, false, "Carier"},
-        {"RestartScene", [](SceneLoaderSystem&, platform::World& w) { SceneLoaderSystem::RestartScene(w); }, false, "City"},
+        {"LoadLevel", [](SceneLoaderSystem& f, platform::World&) { f.LoadLevel("Carier"); }, false,
+         "Carier"},
+        {"RestartScene",
+         [](SceneLoaderSystem&, platform::World& w) { SceneLoaderSystem::RestartScene(w); }, false,
+         "City"},
         {"LoadMenu", [](SceneLoaderSystem& f, platform::World&) { f.LoadMenu(); }, true, "Garage"},
         {"LoadCity", [](SceneLoaderSystem& f, platform::World&) { f.LoadCity(); }, true, "City"},
     };
@@ -130,7 +136,8 @@ TEST_F(SceneFlowTest, TheStorePageAndAddressesGoToThePlatformAndUnsafeOnesAreRef
     Flow().OpenURL("--help");
     Flow().OpenURL("");
     Flow().OpenURL("http://example.com/\nrm");
-    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.example.test", "https://example.com/privacy"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.example.test",
+                                                "https://example.com/privacy"}));
 }
 
 TEST_F(SceneFlowTest, TheSpinnerWaitsAFrameAndStandsStillWhilePaused) {

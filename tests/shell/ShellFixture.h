@@ -25,12 +25,13 @@
 namespace cardrive::testing {
 
 class ShellFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     ShellFixture() {
         std::random_device rd;
-        _root = std::filesystem::temp_directory_path() / ("cardrive-shell-" + std::to_string(rd()) + std::to_string(rd()));
+        _root = std::filesystem::temp_directory_path() /
+                ("cardrive-shell-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(_root / "assets");
         RegisterAllGameTypes(types);
         platform::RegisterUiTypes(types);
@@ -57,18 +58,21 @@ protected:
     void WriteProject(const std::vector<std::string>& scenes, const std::string& start,
                       const std::vector<std::pair<std::string, std::string>>& catalog = {}) {
         std::string list;
-        for (const auto& s : scenes) list += (list.empty() ? "" : ", ") + ("\"" + s + "\": \"scenes/" + s + ".json\"");
-        WriteAsset("project.json", "{ \"packageId\": \"com.example.test\", \"startScene\": \"" + start +
-                                       "\", \"scenes\": {" + list + "} }");
+        for (const auto& s : scenes)
+            list += (list.empty() ? "" : ", ") + ("\"" + s + "\": \"scenes/" + s + ".json\"");
+        WriteAsset("project.json", "{ \"packageId\": \"com.example.test\", \"startScene\": \"" +
+                                       start + "\", \"scenes\": {" + list + "} }");
         std::string entries;
-        for (const auto& [k, f] : catalog) entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
+        for (const auto& [k, f] : catalog)
+            entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
         WriteAsset("catalog.json", "{ \"assets\": {" + entries + "}, \"labels\": {} }");
     }
 
     // Opens the content and starts the engine services; loads the start scene when given.
     void Boot(const std::string& firstScene = {}) {
         content = std::make_unique<platform::ContentLibrary>((_root / "assets").string(), types);
-        ASSERT_TRUE(content->IsOpen()) << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
+        ASSERT_TRUE(content->IsOpen())
+            << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
         platform::PreferencesStore::Options options;
         options.directory = (_root / "data").string();
         prefs = std::make_unique<platform::PreferencesStore>(options);
@@ -83,7 +87,8 @@ protected:
         platform::AppConfig config;
         config.packageId = "com.example.test";
         config.adsKey = adsKey;
-        app = static_cast<platform::AppPlatform*>(world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
+        app = static_cast<platform::AppPlatform*>(
+            world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
         app->SetOpener([](const std::string&) { return true; });
         if (!firstScene.empty()) {
             ASSERT_TRUE(scenes->LoadSceneNow(firstScene));
@@ -109,8 +114,14 @@ protected:
         return RunUntil([&] { return scenes->ActiveSceneName() == name; }, seconds);
     }
     // Runs until the object at the path is another one than `before` (the scene was rebuilt).
-    bool RunUntilRebuilt(const std::string& path, const platform::GameObject* before, double seconds = 5.0) {
-        return RunUntil([&] { const auto* now = Find(path); return now && now != before; }, seconds);
+    bool RunUntilRebuilt(const std::string& path, const platform::GameObject* before,
+                         double seconds = 5.0) {
+        return RunUntil(
+            [&] {
+                const auto* now = Find(path);
+                return now && now != before;
+            },
+            seconds);
     }
 
     platform::GameObject* Find(const std::string& path) const { return world->Find(path); }
@@ -124,7 +135,7 @@ protected:
     platform::SceneManager* scenes = nullptr;
     platform::AppPlatform* app = nullptr;
 
-private:
+  private:
     std::filesystem::path _root;
 };
 

@@ -10,7 +10,7 @@ namespace cardrive::testing {
 namespace {
 
 class WalletTest : public ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         WriteProject({"Garage", "City"}, "Garage");
         WriteAsset("scenes/Garage.json", FlowScene());
@@ -33,7 +33,8 @@ TEST_F(WalletTest, APriceCanBePaidWhenTheBalanceCoversIt) {
         bool canPay;
     };
     const Case cases[] = {
-        {500, 499, true}, {500, 500, true}, {500, 501, false}, {0, 0, true}, {0, 1, false}, {-20, 0, false},
+        {500, 499, true}, {500, 500, true}, {500, 501, false},
+        {0, 0, true},     {0, 1, false},    {-20, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));

@@ -105,7 +105,7 @@ struct Probe : Component, IPinged {
         Journal().push_back("SceneLoaded " + gameObject().name() + " " + scene);
     }
 
-private:
+  private:
     bool _updated = false;
 };
 
@@ -132,7 +132,7 @@ inline void RegisterTestTypes(TypeRegistry& types) {
 }
 
 class ContentFixture : public ::testing::Test {
-protected:
+  protected:
     ContentFixture() {
         std::random_device rd;
         _root = std::filesystem::temp_directory_path() /
@@ -161,7 +161,8 @@ protected:
         return *_library;
     }
 
-    // Advances frames until done() holds (worker threads need real time too); false if it never does.
+    // Advances frames until done() holds (worker threads need real time too); false if it never
+    // does.
     static bool RunUntil(World& world, const std::function<bool()>& done, int maxFrames = 5000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
@@ -173,7 +174,7 @@ protected:
 
     TypeRegistry types;
 
-private:
+  private:
     std::filesystem::path _root;
     std::unique_ptr<ContentLibrary> _library;
 };

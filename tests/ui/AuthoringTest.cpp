@@ -11,9 +11,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/render/QualitySettings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BoxCollider2D.h"
 #include "platform/ui/Button.h"
@@ -76,9 +76,11 @@ TEST(AuthoringTest, DataFileAuthorsEveryWidgetRendererCameraLineAndSource) {
     auto* dropdown = world.Find("Widgets/Canvas/Quality")->GetComponent<Dropdown>();
     dropdown->AddOptions(RenderSystem::Of(world).quality().names());
     EXPECT_EQ(dropdown->options().size(), 4u);
-    EXPECT_EQ(world.Find("Widgets/Canvas/Picker")->GetComponent<ColorPicker>()->color(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(world.Find("Widgets/Canvas/Picker")->GetComponent<ColorPicker>()->color(),
+              (Color{0, 1, 0, 1}));
     EXPECT_NE(world.Find("Widgets/Canvas/Strip")->GetComponent<HorizontalLayoutGroup>(), nullptr);
-    EXPECT_EQ(world.Find("Widgets/Canvas/Strip/Slot")->GetComponent<BoxCollider2D>()->size(), glm::vec2(100, 100));
+    EXPECT_EQ(world.Find("Widgets/Canvas/Strip/Slot")->GetComponent<BoxCollider2D>()->size(),
+              glm::vec2(100, 100));
     EXPECT_NE(world.Find("Widgets/Canvas/Grid")->GetComponent<GridLayoutGroup>(), nullptr);
     EXPECT_NE(world.Find("Widgets/Canvas/List")->GetComponent<VerticalLayoutGroup>(), nullptr);
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTypes.h"
-#include "UiTestScene.h"
 
 namespace cardrive::platform {
 namespace {
 
 // The target of an authored binding.
 class Counter : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Counter>& type) {
         type.Operation("Bump", &Counter::Bump).Operation("Add", &Counter::Add);
     }

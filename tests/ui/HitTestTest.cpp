@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PlayerActions.h"
 #include "platform/ui/Slider.h"
-#include "UiTestScene.h"
 
 namespace cardrive::platform {
 namespace {
@@ -22,7 +22,9 @@ struct OverlappingButtons : ::testing::Test {
         below->onClick.Subscribe([this] { ++belowPresses; });
         above->onClick.Subscribe([this] { ++abovePresses; });
     }
-    Selectable* At(glm::vec2 point) { return UiSystem::Of(scene.world).HitTest(scene.world, point); }
+    Selectable* At(glm::vec2 point) {
+        return UiSystem::Of(scene.world).HitTest(scene.world, point);
+    }
 };
 
 TEST_F(OverlappingButtons, PicksTheTopmostInteractableWidget) {
@@ -53,7 +55,8 @@ TEST_F(OverlappingButtons, HigherCanvasSortingOrderIsOnTop) {
     GameObject* popupObject = scene.world.CreateGameObject("Popup");
     popupObject->AddComponent<Canvas>()->SetSortingOrder(5);
     popupObject->AddComponent<RectTransform>();
-    auto* popupButton = scene.AddRect("Ok", {0, 0}, {50, 50}, popupObject)->gameObject().AddComponent<Button>();
+    auto* popupButton =
+        scene.AddRect("Ok", {0, 0}, {50, 50}, popupObject)->gameObject().AddComponent<Button>();
     EXPECT_EQ(At(scene.ScreenCenter()), popupButton);
 }
 

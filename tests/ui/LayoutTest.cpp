@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/LayoutGroup.h"
 #include "UiTestScene.h"
+#include "platform/ui/LayoutGroup.h"
 
 namespace cardrive::platform {
 namespace {
@@ -11,7 +11,8 @@ using testing::UiScene;
 // Children's upper-left corners in the group's local space.
 glm::vec2 TopLeft(const RectTransform& rect) {
     const glm::vec2 local = glm::vec2(rect.transform().LocalPosition());
-    return {local.x - rect.Size().x * rect.pivot().x, local.y + rect.Size().y * (1.0f - rect.pivot().y)};
+    return {local.x - rect.Size().x * rect.pivot().x,
+            local.y + rect.Size().y * (1.0f - rect.pivot().y)};
 }
 
 TEST(LayoutGroupTest, HorizontalPlacesAppendedChildAfterTheExistingOnes) {
@@ -20,7 +21,8 @@ TEST(LayoutGroupTest, HorizontalPlacesAppendedChildAfterTheExistingOnes) {
     auto* group = strip->gameObject().AddComponent<HorizontalLayoutGroup>();
     group->SetSpacing(10.0f);
     group->SetPadding({5, 0, 2, 0});
-    for (const char* name : {"A", "B", "C"}) scene.AddRect(name, {0, 0}, {50, 40}, &strip->gameObject());
+    for (const char* name : {"A", "B", "C"})
+        scene.AddRect(name, {0, 0}, {50, 40}, &strip->gameObject());
     group->Arrange();
     RectTransform* d = scene.AddRect("D", {0, 0}, {80, 40}, &strip->gameObject());
     scene.world.RunFrame(1.0f / 60.0f);  // the UI system arranges during the frame
@@ -60,7 +62,8 @@ TEST(LayoutGroupTest, GridFillsRowsThenWraps) {
     grid->SetCellSize({100, 60});
     grid->SetSpacing({10, 5});  // three 100-wide cells with two gaps fit in 330
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 4; ++i) cells.push_back(scene.AddRect("Cell", {0, 0}, {1, 1}, &panel->gameObject()));
+    for (int i = 0; i < 4; ++i)
+        cells.push_back(scene.AddRect("Cell", {0, 0}, {1, 1}, &panel->gameObject()));
     grid->Arrange();
     const glm::vec2 origin{-165.0f, 200.0f};
     const glm::vec2 expected[] = {origin, origin + glm::vec2(110, 0), origin + glm::vec2(220, 0),

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
 #include "platform/ui/BoxCollider2D.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Physics2D.h"
-#include "UiTestScene.h"
 
 namespace cardrive::platform {
 namespace {
@@ -19,7 +19,8 @@ struct SlotStrip : ::testing::Test {
         strip = scene.AddRect("Strip", {0, 0}, {1000, 200});
         strip->gameObject().AddComponent<HorizontalLayoutGroup>();
         for (int i = 0; i < 5; ++i) {
-            RectTransform* slot = scene.AddRect("Slot" + std::to_string(i), {0, 0}, {200, 200}, &strip->gameObject());
+            RectTransform* slot =
+                scene.AddRect("Slot" + std::to_string(i), {0, 0}, {200, 200}, &strip->gameObject());
             slot->gameObject().AddComponent<BoxCollider2D>()->SetSize({200, 200});
             slots.push_back(&slot->gameObject());
         }

@@ -34,7 +34,9 @@ struct UiScene {
         return rect;
     }
 
-    glm::vec2 ScreenCenter() const { return UiSystem::Of(const_cast<World&>(world)).screen().Center(); }
+    glm::vec2 ScreenCenter() const {
+        return UiSystem::Of(const_cast<World&>(world)).screen().Center();
+    }
 };
 
 }  // namespace cardrive::platform::testing

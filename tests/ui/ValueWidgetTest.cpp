@@ -82,7 +82,7 @@ TEST_F(ValueWidgetTest, ColorPickerReportsOnlyADifferentColour) {
     picker->SetColor(Color::White());  // the colour it shows already
     picker->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
     picker->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
-    picker->SetColor({1.0f, 0.0f, 0.0f, 0.5f});  // only alpha differs: still a change
+    picker->SetColor({1.0f, 0.0f, 0.0f, 0.5f});   // only alpha differs: still a change
     picker->SetColor({2.0f, -1.0f, 0.0f, 0.5f});  // clamps to the colour shown
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], (Color{1.0f, 0.0f, 0.0f, 1.0f}));

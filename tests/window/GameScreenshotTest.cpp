@@ -31,7 +31,8 @@ struct Png {
         unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
         if (!data) return false;
         pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = {data[i * 3], data[i * 3 + 1], data[i * 3 + 2]};
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = {data[i * 3], data[i * 3 + 1], data[i * 3 + 2]};
         stbi_image_free(data);
         return true;
     }
@@ -48,7 +49,7 @@ struct Png {
 };
 
 class GameScreenshots : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
 
     void SetUp() override {
@@ -63,9 +64,10 @@ protected:
 
     GameRun Game(const std::string& arguments, const std::string& environment = "") {
         // No connectivity probe: its "no connection" pop-up would cover the interface.
-        const std::string command = "CARDRIVE_PROBE_URL= " + environment + " \"" CARDRIVE_BINARY "\" --assets \"" CARDRIVE_ASSETS_DIR
-                                    "\" --data-dir \"" + (dir / "data").string() + "\" --fresh-data " +
-                                    arguments + " 2>&1";
+        const std::string command =
+            "CARDRIVE_PROBE_URL= " + environment +
+            " \"" CARDRIVE_BINARY "\" --assets \"" CARDRIVE_ASSETS_DIR "\" --data-dir \"" +
+            (dir / "data").string() + "\" --fresh-data " + arguments + " 2>&1";
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -82,20 +84,31 @@ protected:
         return path.string();
     }
 
-    static bool NoGl(const GameRun& run) { return run.output.find("no OpenGL context") != std::string::npos; }
+    static bool NoGl(const GameRun& run) {
+        return run.output.find("no OpenGL context") != std::string::npos;
+    }
 };
 
 // The money label's yellow, also where a banner dims it: a hue, not a brightness.
-bool MoneyYellow(int r, int g, int b) { return r > 40 && r > 2 * b && 2 * g > 3 * b && 10 * g > 6 * r; }
-bool Reddish(int r, int g, int b) { return r > 60 && r > 3 * g && r > 3 * b; }
-bool Greenish(int r, int g, int b) { return g > 60 && g > 3 * r && g > 3 * b; }
+bool MoneyYellow(int r, int g, int b) {
+    return r > 40 && r > 2 * b && 2 * g > 3 * b && 10 * g > 6 * r;
+}
+bool Reddish(int r, int g, int b) {
+    return r > 60 && r > 3 * g && r > 3 * b;
+}
+bool Greenish(int r, int g, int b) {
+    return g > 60 && g > 3 * r && g > 3 * b;
+}
 
 TEST_F(GameScreenshots, TheGarageShowsTheCarInItsPaintAndTheColourBeingPreviewed) {
     const std::string d = dir.string();
-    const GameRun run = Game("--headless --size 640x360 --script " + Script(
-        "until-scene Garage 10\nwait 1\nscreenshot " + d + "/garage.png\n"
-        "click-label Paint\nexpect-active ColorShop\ncolor ColorShop/Panel/Picker 0.1 0.9 0.2 1\nframes 2\n"
-        "screenshot " + d + "/preview.png\n"));
+    const GameRun run = Game("--headless --size 640x360 --script " +
+                             Script("until-scene Garage 10\nwait 1\nscreenshot " + d +
+                                    "/garage.png\n"
+                                    "click-label Paint\nexpect-active ColorShop\ncolor "
+                                    "ColorShop/Panel/Picker 0.1 0.9 0.2 1\nframes 2\n"
+                                    "screenshot " +
+                                    d + "/preview.png\n"));
     if (run.code == 2 && NoGl(run)) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.code, 0) << run.output;
     Png garage, preview;
@@ -110,12 +123,21 @@ TEST_F(GameScreenshots, TheGarageShowsTheCarInItsPaintAndTheColourBeingPreviewed
 
 TEST_F(GameScreenshots, EverySceneDrawsItsInterfaceWithTheMoneyText) {
     const std::string d = dir.string();
-    const GameRun run = Game("--headless --size 640x360 --script " + Script(
-        "screenshot " + d + "/Start.png\n"
-        "until-scene Garage 10\nframes 20\nscreenshot " + d + "/Garage.png\n"
-        "click-bound SceneLoaderSystem.LoadCity\nuntil-scene City 10\nframes 20\nscreenshot " + d + "/City.png\n"
-        "click-bound SceneLoaderSystem.LoadMenu\nuntil-scene Garage 10\n"
-        "click-bound SceneLoaderSystem.LoadLevel\nuntil-scene Carier 10\nframes 20\nscreenshot " + d + "/Carier.png\n"));
+    const GameRun run = Game(
+        "--headless --size 640x360 --script " +
+        Script(
+            "screenshot " + d +
+            "/Start.png\n"
+            "until-scene Garage 10\nframes 20\nscreenshot " +
+            d +
+            "/Garage.png\n"
+            "click-bound SceneLoaderSystem.LoadCity\nuntil-scene City 10\nframes 20\nscreenshot " +
+            d +
+            "/City.png\n"
+            "click-bound SceneLoaderSystem.LoadMenu\nuntil-scene Garage 10\n"
+            "click-bound SceneLoaderSystem.LoadLevel\nuntil-scene Carier 10\nframes "
+            "20\nscreenshot " +
+            d + "/Carier.png\n"));
     if (run.code == 2 && NoGl(run)) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.code, 0) << run.output;
     struct Scene {
@@ -124,7 +146,8 @@ TEST_F(GameScreenshots, EverySceneDrawsItsInterfaceWithTheMoneyText) {
     };
     // The garage's money label sits under the top ad banner the garage shows, which hides it
     // (a layout matter of the garage scene); the other scenes show it in its yellow.
-    for (const Scene scene : {Scene{"Start", false}, Scene{"Garage", false}, Scene{"City", true}, Scene{"Carier", true}}) {
+    for (const Scene scene : {Scene{"Start", false}, Scene{"Garage", false}, Scene{"City", true},
+                              Scene{"Carier", true}}) {
         SCOPED_TRACE(scene.name);
         Png png;
         ASSERT_TRUE(png.Load(d + "/" + scene.name + ".png"));
@@ -139,7 +162,8 @@ TEST_F(GameScreenshots, EverySceneDrawsItsInterfaceWithTheMoneyText) {
 
 TEST_F(GameScreenshots, TheCommandLineScreenshotHasTheWindowsSize) {
     const std::string file = (dir / "nested" / "shot.png").string();
-    const GameRun run = Game("--size 320x200 --frames 3 --screenshot " + file, "SDL_AUDIODRIVER=dummy");
+    const GameRun run =
+        Game("--size 320x200 --frames 3 --screenshot " + file, "SDL_AUDIODRIVER=dummy");
     if (run.code != 0 && NoGl(run)) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.code, 0) << run.output;
     Png png;
@@ -150,15 +174,18 @@ TEST_F(GameScreenshots, TheCommandLineScreenshotHasTheWindowsSize) {
 }
 
 TEST_F(GameScreenshots, WithoutAnyWayToDrawTheCommandFailsWithTheReason) {
-    const GameRun run = Game("--headless --script " + Script("frames 2\nscreenshot " + (dir / "x.png").string() + "\n"),
-                         "SDL_VIDEODRIVER=no-such-driver");
+    const GameRun run = Game(
+        "--headless --script " + Script("frames 2\nscreenshot " + (dir / "x.png").string() + "\n"),
+        "SDL_VIDEODRIVER=no-such-driver");
     EXPECT_EQ(run.code, 2) << run.output;
-    EXPECT_NE(run.output.find("shots.script:2: screenshot: no OpenGL context"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shots.script:2: screenshot: no OpenGL context"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
 TEST_F(GameScreenshots, AnUnwritableTargetIsAScriptErrorNotACrash) {
-    const GameRun run = Game("--headless --script " + Script("screenshot /proc/no/such/place.png\n"));
+    const GameRun run =
+        Game("--headless --script " + Script("screenshot /proc/no/such/place.png\n"));
     if (run.code == 2 && NoGl(run)) GTEST_SKIP() << run.output;
     EXPECT_EQ(run.code, 2) << run.output;
     EXPECT_NE(run.output.find("/proc/no/such/place.png"), std::string::npos) << run.output;

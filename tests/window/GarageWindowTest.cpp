@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class GarageWindow : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
@@ -52,7 +52,8 @@ protected:
         world->services().types = &types;
         assets = std::make_unique<AssetSystem>(*world, *content);
         world->services().assets = assets.get();
-        auto* scenes = static_cast<SceneManager*>(world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
+        auto* scenes = static_cast<SceneManager*>(
+            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
         world->services().scenes = scenes;
         world->AddSystem(std::make_unique<AppPlatform>(AppConfig{"test", "", "test"}));
         world->AddSystem(std::make_unique<LocalAdProvider>(*world));
@@ -137,7 +138,8 @@ TEST_F(GarageWindow, TheQualityLevelsChangeHowTheGarageIsDrawn) {
     for (std::size_t a = 0; a < pictures.size(); ++a) {
         for (std::size_t b = a + 1; b < pictures.size(); ++b) {
             SCOPED_TRACE(quality.levels()[a].name + " and " + quality.levels()[b].name);
-            const bool same = stats[a].shadows == stats[b].shadows && stats[a].sceneWidth == stats[b].sceneWidth &&
+            const bool same = stats[a].shadows == stats[b].shadows &&
+                              stats[a].sceneWidth == stats[b].sceneWidth &&
                               stats[a].givenSamples == stats[b].givenSamples;
             // Levels that differ only in samples the driver rounds up to the same count look alike.
             if (!same) {

@@ -28,7 +28,8 @@ TEST_F(SceneDrawing, BodyIsLitInItsMainColourOverTheCamerasClearColour) {
 
 TEST_F(SceneDrawing, ChangingARenderersOwnMaterialShowsInTheNextFrame) {
     AddCamera({0, 0, -4}, 0);
-    MeshRenderer* body = AddMesh("Body", "box", {0, 0, 0}, {1.5f, 1.5f, 1.5f}, Paint("Body", {0.8f, 0.1f, 0.1f, 1}));
+    MeshRenderer* body =
+        AddMesh("Body", "box", {0, 0, 0}, {1.5f, 1.5f, 1.5f}, Paint("Body", {0.8f, 0.1f, 0.1f, 1}));
     ASSERT_TRUE(Reddish(Draw().At(kCx, kCy)));
     body->material()->SetColor({0.1f, 0.8f, 0.1f, 1});  // a colour being previewed in the shop
     EXPECT_TRUE(Greenish(Draw().At(kCx, kCy)));
@@ -37,7 +38,8 @@ TEST_F(SceneDrawing, ChangingARenderersOwnMaterialShowsInTheNextFrame) {
 TEST_F(SceneDrawing, GlassLetsWhatIsBehindItShowThroughByItsAlpha) {
     AddCamera({0, 0, -4}, 0);
     AddMesh("Behind", "box", {0, 0, 3}, {3, 3, 0.2f}, Paint("Lit", {0.9f, 0.1f, 0.1f, 1}));
-    MeshRenderer* glass = AddMesh("Glass", "box", {0, 0, 0}, {1.5f, 1.5f, 0.1f}, Paint("Glass", {0.1f, 0.1f, 0.9f, 0.5f}));
+    MeshRenderer* glass = AddMesh("Glass", "box", {0, 0, 0}, {1.5f, 1.5f, 0.1f},
+                                  Paint("Glass", {0.1f, 0.1f, 0.9f, 0.5f}));
     Rgb c = Draw().At(kCx, kCy);
     EXPECT_GT(c.r, 50) << "the red wall shows through the glass";
     EXPECT_GT(c.b, 50) << "tinted by the glass";
@@ -58,9 +60,13 @@ TEST_F(SceneDrawing, NeonGlowsInItsOwnColourAndLightsTheGroundBelow) {
     int tube = p.Count(0, 0, kWidth, kHeight, [](Rgb c) { return c.g > 200 && c.r < 60; });
     EXPECT_GT(tube, 100);
     // Ground right beside the tube is greener than ground far from it.
-    auto greenness = [&](int x, int y) { const Rgb c = p.At(x, y); return c.g - c.r; };
+    auto greenness = [&](int x, int y) {
+        const Rgb c = p.At(x, y);
+        return c.g - c.r;
+    };
     bool litNear = false;
-    for (int y = kCy; y < kHeight - 1 && !litNear; ++y) litNear = greenness(kCx, y) > 15 && p.At(kCx, y).g < 200;
+    for (int y = kCy; y < kHeight - 1 && !litNear; ++y)
+        litNear = greenness(kCx, y) > 15 && p.At(kCx, y).g < 200;
     EXPECT_TRUE(litNear) << "no green light on the ground below the tube";
     EXPECT_LT(greenness(5, kHeight - 5), 8) << "the glow reaches only near the tube";
 }
@@ -92,7 +98,8 @@ TEST_F(SceneDrawing, MinimapCameraDrawsIntoTheTextureItsImageShows) {
     map->AddComponent<Image>()->SetSprite(SpriteRef{"texture:minimap"});
     const Picture p = Draw();
     EXPECT_TRUE(Reddish(p.At(kCx, kCy))) << "the car seen from above in the middle of the map";
-    EXPECT_TRUE(Greenish(p.At(kCx - 45, kCy - 45))) << "the minimap camera's clear colour at its corner";
+    EXPECT_TRUE(Greenish(p.At(kCx - 45, kCy - 45)))
+        << "the minimap camera's clear colour at its corner";
     EXPECT_FALSE(Greenish(p.At(kCx - 60, kCy))) << "nothing of it outside the image";
 }
 
@@ -122,11 +129,13 @@ TEST_F(SceneDrawing, WidgetsAreDrawnAtTheirRectsWithFillTextAndLooks) {
     EXPECT_FALSE(Bluish(p.At(kCx - 100 - 35, kCy - 50))) << "the image stays inside its rect";
     EXPECT_TRUE(Greenish(p.At(kCx - 30, kCy - 50))) << "the filled half";
     EXPECT_FALSE(Greenish(p.At(kCx + 30, kCy - 50))) << "the empty half";
-    const int lit = p.Count(kCx - 100, kCy + 20, kCx + 100, kCy + 60, [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; });
+    const int lit = p.Count(kCx - 100, kCy + 20, kCx + 100, kCy + 60,
+                            [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; });
     EXPECT_GT(lit, 40) << "the text's glyphs";
     EXPECT_LT(p.Count(kCx - 100, kCy + 20, kCx - 60, kCy + 60, [](Rgb c) { return c.r > 150; }), 5)
         << "a short centred text leaves the rect's ends empty";
-    EXPECT_GT(p.At(kCx + 100, kCy).r, p.At(kCx + 100, kCy - 50).r + 40) << "a disabled button looks dimmed";
+    EXPECT_GT(p.At(kCx + 100, kCy).r, p.At(kCx + 100, kCy - 50).r + 40)
+        << "a disabled button looks dimmed";
 }
 
 TEST_F(SceneDrawing, SliderShowsItsValueAsTheFilledPartOfItsTrack) {
@@ -145,7 +154,7 @@ TEST_F(SceneDrawing, SliderShowsItsValueAsTheFilledPartOfItsTrack) {
 
 // A floor and a box under a low sun, seen from above and behind.
 class QualityLevels : public WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
@@ -175,7 +184,8 @@ TEST_F(QualityLevels, EachLevelDrawsWithItsShadowsSamplesAndResolution) {
 }
 
 TEST_F(QualityLevels, ShadowsDarkenTheGroundOnlyWhereTheLevelHasThem) {
-    RenderSystem::Of(world).quality().SetLevels({{"Plain", false, 0, 1.0f}, {"Shadowed", true, 0, 1.0f}});
+    RenderSystem::Of(world).quality().SetLevels(
+        {{"Plain", false, 0, 1.0f}, {"Shadowed", true, 0, 1.0f}});
     const Picture plain = DrawAt(0);
     const Picture shadowed = DrawAt(1);
     int darker = 0;
@@ -196,7 +206,8 @@ TEST_F(QualityLevels, LowerResolutionAndMultisamplingChangeTheEdges) {
     const Picture smooth = DrawAt(1);
     const Picture coarse = DrawAt(2);
     EXPECT_GT(smooth.CountDifferent(sharp), 10) << "multisampling blends the box's edges";
-    EXPECT_GT(coarse.CountDifferent(sharp), smooth.CountDifferent(sharp)) << "half resolution is blockier still";
+    EXPECT_GT(coarse.CountDifferent(sharp), smooth.CountDifferent(sharp))
+        << "half resolution is blockier still";
     EXPECT_LT(coarse.CountDifferent(sharp), kWidth * kHeight / 4) << "but it is the same scene";
 }
 

@@ -27,8 +27,8 @@ std::shared_ptr<const AudioClip> Level(float value, int frames, int rate = kRate
     return clip;
 }
 
-SoundMixer::Voice VoiceOf(std::shared_ptr<const AudioClip> clip, float gain = 1.0f, bool loop = false,
-                          float pitch = 1.0f, std::uint64_t key = 1) {
+SoundMixer::Voice VoiceOf(std::shared_ptr<const AudioClip> clip, float gain = 1.0f,
+                          bool loop = false, float pitch = 1.0f, std::uint64_t key = 1) {
     SoundMixer::Voice v;
     v.key = key;
     v.clip = std::move(clip);
@@ -45,7 +45,9 @@ std::vector<float> Mix(SoundMixer& mixer, int frames) {
 }
 
 // The left channel at an output frame.
-float Left(const std::vector<float>& stereo, int frame) { return stereo[static_cast<std::size_t>(frame) * 2]; }
+float Left(const std::vector<float>& stereo, int frame) {
+    return stereo[static_cast<std::size_t>(frame) * 2];
+}
 
 TEST(SoundMixer, VolumeMuteLoopAndPitchShapeWhatIsHeard) {
     struct Case {
@@ -70,7 +72,8 @@ TEST(SoundMixer, VolumeMuteLoopAndPitchShapeWhatIsHeard) {
         mixer.Update({c.voice});
         const auto out = Mix(mixer, 9000);
         EXPECT_NEAR(Left(out, c.probeFrame), c.expected, 1e-3f);
-        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c.probeFrame) * 2 + 1], Left(out, c.probeFrame))
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c.probeFrame) * 2 + 1],
+                        Left(out, c.probeFrame))
             << "a mono clip sounds the same on both sides";
     }
 }
@@ -94,9 +97,11 @@ TEST(SoundMixer, AClipOfAnotherRateKeepsItsLengthInSeconds) {
 
 TEST(SoundMixer, VoicesAddUpAndTheSumIsClipped) {
     SoundMixer mixer(kRate);
-    mixer.Update({VoiceOf(Level(0.3f, kRate), 1, false, 1, 1), VoiceOf(Level(0.4f, kRate), 1, false, 1, 2)});
+    mixer.Update(
+        {VoiceOf(Level(0.3f, kRate), 1, false, 1, 1), VoiceOf(Level(0.4f, kRate), 1, false, 1, 2)});
     EXPECT_NEAR(Left(Mix(mixer, 1000), 900), 0.7f, 1e-3f);
-    mixer.Update({VoiceOf(Level(0.8f, kRate), 1, false, 1, 1), VoiceOf(Level(0.8f, kRate), 1, false, 1, 2)});
+    mixer.Update(
+        {VoiceOf(Level(0.8f, kRate), 1, false, 1, 1), VoiceOf(Level(0.8f, kRate), 1, false, 1, 2)});
     EXPECT_FLOAT_EQ(Left(Mix(mixer, 1000), 900), 1.0f);
 }
 
@@ -129,7 +134,7 @@ TEST(SoundMixer, ALoopingVoiceNearItsSeamIsNotRestarted) {
     SoundMixer::Voice v = VoiceOf(ramp, 1.0f, true);
     mixer.Update({v});
     Mix(mixer, kRate - 40);  // just before the seam
-    v.seconds = 0.001f;  // the game's clock already wrapped
+    v.seconds = 0.001f;      // the game's clock already wrapped
     mixer.Update({v});
     EXPECT_GT(Left(Mix(mixer, 1), 0), 0.9f) << "the few samples left before the seam still play";
 }

@@ -33,11 +33,14 @@ struct Picture {
     // x from the left, y from the top.
     Rgb At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 4;
+                               static_cast<std::size_t>(x)) *
+                              4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
     // A screen point of the UI (y up) to a pixel of the picture.
-    Rgb AtScreen(glm::vec2 p) const { return At(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y)); }
+    Rgb AtScreen(glm::vec2 p) const {
+        return At(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
+    }
     // How many pixels in the box [x0,x1) x [y0,y1) (from the top) pass the test.
     template <class F>
     int Count(int x0, int y0, int x1, int y1, F test) const {
@@ -49,7 +52,8 @@ struct Picture {
     int CountDifferent(const Picture& other) const {
         int n = 0;
         for (std::size_t i = 0; i + 3 < rgba.size() && i + 3 < other.rgba.size(); i += 4) {
-            const int d = std::abs(rgba[i] - other.rgba[i]) + std::abs(rgba[i + 1] - other.rgba[i + 1]) +
+            const int d = std::abs(rgba[i] - other.rgba[i]) +
+                          std::abs(rgba[i + 1] - other.rgba[i + 1]) +
                           std::abs(rgba[i + 2] - other.rgba[i + 2]);
             n += d > 24 ? 1 : 0;
         }
@@ -57,14 +61,20 @@ struct Picture {
     }
 };
 
-inline bool Reddish(Rgb c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; }
-inline bool Greenish(Rgb c) { return c.g > 90 && c.g > 2 * c.r && c.g > 2 * c.b; }
-inline bool Bluish(Rgb c) { return c.b > 90 && c.b > 2 * c.r && c.b > 2 * c.g; }
+inline bool Reddish(Rgb c) {
+    return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+inline bool Greenish(Rgb c) {
+    return c.g > 90 && c.g > 2 * c.r && c.g > 2 * c.b;
+}
+inline bool Bluish(Rgb c) {
+    return c.b > 90 && c.b > 2 * c.r && c.b > 2 * c.g;
+}
 
 // A world drawn by a hidden window of 320x180. The test is skipped, with the reason, when this
 // machine cannot give an OpenGL 3.3 context (no display and no offscreen driver).
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 180;
 
@@ -106,7 +116,8 @@ protected:
     }
 
     // Looks along +z from `position`, pitched down by `pitch` degrees.
-    Camera* AddCamera(glm::vec3 position, float pitch, const Color& clear = {0.1f, 0.1f, 0.1f, 1.0f}) {
+    Camera* AddCamera(glm::vec3 position, float pitch,
+                      const Color& clear = {0.1f, 0.1f, 0.1f, 1.0f}) {
         GameObject* object = world.CreateGameObject("Camera");
         object->transform().SetPosition(position);
         object->transform().SetLocalEulerAngles({pitch, 0.0f, 0.0f});
@@ -132,7 +143,8 @@ protected:
     }
 
     // A rect of `size` pixels centred `offset` pixels from the canvas centre.
-    GameObject* AddRect(GameObject* parent, const std::string& name, glm::vec2 offset, glm::vec2 size) {
+    GameObject* AddRect(GameObject* parent, const std::string& name, glm::vec2 offset,
+                        glm::vec2 size) {
         GameObject* object = world.CreateGameObject(name, &parent->transform());
         auto* rect = object->AddComponent<RectTransform>();
         rect->SetSizeDelta(size);

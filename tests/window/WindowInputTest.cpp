@@ -16,7 +16,7 @@ namespace cardrive::platform::testing {
 namespace {
 
 class WindowInput : public WindowTest {
-public:
+  public:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
@@ -104,7 +104,8 @@ TEST_F(WindowInput, AClickPressesTheButtonUnderThePointerOnly) {
         Button* neighbour = AddButton("Sell", {-60, -30}, {80, 40}, other);
         button->SetInteractable(c.interactable);
         Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(&button->gameObject()));
-        Mouse(SDL_MOUSEBUTTONUP, c.upOnButton ? WindowPoint(&button->gameObject()) : SDL_Point{5, 5});
+        Mouse(SDL_MOUSEBUTTONUP,
+              c.upOnButton ? WindowPoint(&button->gameObject()) : SDL_Point{5, 5});
         Frame();
         EXPECT_EQ(presses, c.presses);
         EXPECT_EQ(other, 0);
@@ -238,7 +239,8 @@ TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {
             const Picture without = Draw();
             int changed = 0;
             for (int y = 0; y < 60; ++y)
-                for (int x = 0; x < 200; ++x) changed += with.At(x, y).g != without.At(x, y).g ? 1 : 0;
+                for (int x = 0; x < 200; ++x)
+                    changed += with.At(x, y).g != without.At(x, y).g ? 1 : 0;
             EXPECT_GT(changed, 500) << "the overlay's panel and figures in the upper left corner";
             EXPECT_EQ(with.At(3, 3).g, without.At(3, 3).g) << "it keeps off the window's edge";
         }

@@ -19,7 +19,7 @@ inline constexpr int RewardedVideo = 128;
 // The advertising service as the game sees it. Formats become loaded some time after automatic
 // caching is switched on; showing a full-screen format uses it up until the next one is cached.
 class AdSdk {
-public:
+  public:
     virtual ~AdSdk() = default;
 
     // The application key is a secret of the build's settings: implementations never log it.

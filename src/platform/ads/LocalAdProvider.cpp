@@ -19,8 +19,8 @@ namespace {
 // Ads draw above every scene's interface.
 constexpr int kAdSortingOrder = 1000;
 
-void Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
-           glm::vec2 position) {
+void Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+           glm::vec2 sizeDelta, glm::vec2 position) {
     RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) rect = object.AddComponent<RectTransform>();
     rect->SetAnchors(anchorMin, anchorMax);
@@ -38,7 +38,8 @@ Text* AddLabel(World& world, GameObject& parent, const std::string& name, const 
     return t;
 }
 
-Button* AddButton(World& world, GameObject& parent, const std::string& name, const std::string& label) {
+Button* AddButton(World& world, GameObject& parent, const std::string& name,
+                  const std::string& label) {
     GameObject* object = world.CreateGameObject(name, &parent.transform());
     Place(*object, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {240.0f, 120.0f}, {-40.0f, -40.0f});
     object->AddComponent<Image>()->SetColor(Color{0.2f, 0.2f, 0.2f, 1.0f});
@@ -65,7 +66,9 @@ GameObject* NewPanel(World& world, const std::string& name, bool fullScreen) {
     return background;
 }
 
-GameObject* RootOf(GameObject* background) { return &background->transform().Parent()->Owner(); }
+GameObject* RootOf(GameObject* background) {
+    return &background->transform().Parent()->Owner();
+}
 
 std::string SecondsLeft(double seconds) {
     return std::to_string(static_cast<int>(std::ceil(seconds > 0.0 ? seconds : 0.0)));
@@ -73,13 +76,17 @@ std::string SecondsLeft(double seconds) {
 
 }  // namespace
 
-AdSdk* AdSdk::Of(World& world) { return world.GetSystem<AdSdk>(); }
+AdSdk* AdSdk::Of(World& world) {
+    return world.GetSystem<AdSdk>();
+}
 
 LocalAdProvider::LocalAdProvider(World& world) : LocalAdProvider(world, Timing{}) {}
 
 LocalAdProvider::LocalAdProvider(World& world, Timing timing) : _world(world), _timing(timing) {}
 
-double LocalAdProvider::Now() const { return _world.time().unscaledTime; }
+double LocalAdProvider::Now() const {
+    return _world.time().unscaledTime;
+}
 
 LocalAdProvider::Format* LocalAdProvider::FormatOf(int type) {
     return const_cast<Format*>(static_cast<const LocalAdProvider*>(this)->FormatOf(type));
@@ -87,24 +94,30 @@ LocalAdProvider::Format* LocalAdProvider::FormatOf(int type) {
 
 const LocalAdProvider::Format* LocalAdProvider::FormatOf(int type) const {
     switch (type) {
-        case AdType::Interstitial: return &_interstitial;
-        case AdType::BannerTop: return &_banner;
-        case AdType::RewardedVideo: return &_rewarded;
-        default: return nullptr;
+        case AdType::Interstitial:
+            return &_interstitial;
+        case AdType::BannerTop:
+            return &_banner;
+        case AdType::RewardedVideo:
+            return &_rewarded;
+        default:
+            return nullptr;
     }
 }
 
 void LocalAdProvider::Initialize(std::string_view appKey, int types) {
     if (appKey.empty()) {
-        Log::Warning("ads: no application key is set (\"adsKey\" in assets/project.json or "
-                     "CARDRIVE_ADS_KEY); the local panels show anyway");
+        Log::Warning(
+            "ads: no application key is set (\"adsKey\" in assets/project.json or "
+            "CARDRIVE_ADS_KEY); the local panels show anyway");
     }
     _initializedTypes |= types;
 }
 
 void LocalAdProvider::StartCaching(Format& format) {
     if (format.loaded || format.loadedAt >= 0.0) return;
-    format.loadedAt = Now() + (format.code == AdType::BannerTop ? _timing.bannerCacheDelay : _timing.cacheDelay);
+    format.loadedAt =
+        Now() + (format.code == AdType::BannerTop ? _timing.bannerCacheDelay : _timing.cacheDelay);
 }
 
 void LocalAdProvider::SetAutoCache(int types, bool enabled) {
@@ -128,12 +141,20 @@ bool LocalAdProvider::IsShowing(int type) const {
 bool LocalAdProvider::Show(int type) {
     Format* f = FormatOf(type);
     if (!f || !IsLoaded(type)) return false;
-    if (f->panel) return type == AdType::BannerTop;  // a banner on show stays; a second full-screen ad does not stack
+    if (f->panel)
+        return type ==
+               AdType::BannerTop;  // a banner on show stays; a second full-screen ad does not stack
     f->shownAt = Now();
     switch (type) {
-        case AdType::Interstitial: f->panel = BuildInterstitial(); break;
-        case AdType::BannerTop: f->panel = BuildBanner(); break;
-        case AdType::RewardedVideo: f->panel = BuildRewarded(); break;
+        case AdType::Interstitial:
+            f->panel = BuildInterstitial();
+            break;
+        case AdType::BannerTop:
+            f->panel = BuildBanner();
+            break;
+        case AdType::RewardedVideo:
+            f->panel = BuildRewarded();
+            break;
     }
     if (type != AdType::BannerTop) {
         // A full-screen ad is used up; the next one is cached while this one shows.
@@ -145,13 +166,18 @@ bool LocalAdProvider::Show(int type) {
 
 void LocalAdProvider::Hide(int type) {
     switch (type) {
-        case AdType::Interstitial: CloseInterstitial(); break;
-        case AdType::RewardedVideo: EndRewarded(false); break;
+        case AdType::Interstitial:
+            CloseInterstitial();
+            break;
+        case AdType::RewardedVideo:
+            EndRewarded(false);
+            break;
         case AdType::BannerTop:
             if (GameObject* panel = _banner.panel.Get()) _world.Destroy(panel);
             _banner.panel.Reset();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -200,7 +226,8 @@ GameObject* LocalAdProvider::BuildBanner() {
 GameObject* LocalAdProvider::BuildRewarded() {
     GameObject* panel = NewPanel(_world, "AdRewarded", true);
     AddLabel(_world, *panel, "Title", "Rewarded video");
-    _countdown = Ref<Text>(AddLabel(_world, *panel, "Countdown", SecondsLeft(_timing.rewardedLength)));
+    _countdown =
+        Ref<Text>(AddLabel(_world, *panel, "Countdown", SecondsLeft(_timing.rewardedLength)));
     Button* close = AddButton(_world, *panel, "Close", "Close");
     close->onClick.Subscribe([this] { EndRewarded(false); });
     return RootOf(panel);
@@ -215,7 +242,8 @@ void LocalAdProvider::Input(World&) {
         }
     }
     if (GameObject* close = _interstitialClose.Get()) {
-        if (!close->activeSelf() && now - _interstitial.shownAt >= _timing.closeDelay) close->SetActive(true);
+        if (!close->activeSelf() && now - _interstitial.shownAt >= _timing.closeDelay)
+            close->SetActive(true);
     }
     if (_rewarded.panel) {
         const double left = _timing.rewardedLength - (now - _rewarded.shownAt);

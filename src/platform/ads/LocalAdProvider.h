@@ -17,12 +17,12 @@ class Text;
 // Panels are persistent objects, so a scene change does not cut an ad short. All delays run on
 // unscaled time: ads show while the game is paused.
 class LocalAdProvider : public AdSdk, public FrameSystem {
-public:
+  public:
     struct Timing {
-        double cacheDelay = 0.5;         // from automatic caching (or a show) to loaded
-        double bannerCacheDelay = 0.1;   // short enough for the first scene after start-up
-        double closeDelay = 1.0;         // until the interstitial's close control appears
-        double rewardedLength = 5.0;     // of a rewarded video
+        double cacheDelay = 0.5;        // from automatic caching (or a show) to loaded
+        double bannerCacheDelay = 0.1;  // short enough for the first scene after start-up
+        double closeDelay = 1.0;        // until the interstitial's close control appears
+        double rewardedLength = 5.0;    // of a rewarded video
     };
 
     explicit LocalAdProvider(World& world);
@@ -43,7 +43,7 @@ public:
 
     void Input(World& world) override;
 
-private:
+  private:
     struct Format {
         explicit Format(int formatCode) : code(formatCode) {}
         int code;

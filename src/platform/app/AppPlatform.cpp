@@ -21,14 +21,18 @@ AppConfig ResolveAppConfig(const SettingLookup& projectSetting) {
     config.probeUrl = FromEnvironmentOr("CARDRIVE_PROBE_URL", projectSetting("probeUrl", ""));
     config.adsKey = FromEnvironmentOr("CARDRIVE_ADS_KEY", projectSetting("adsKey", ""));
     if (config.packageId.empty()) {
-        Log::Warning("assets/project.json has no \"packageId\": the store page address is incomplete");
+        Log::Warning(
+            "assets/project.json has no \"packageId\": the store page address is incomplete");
     }
     return config;
 }
 
-AppPlatform::AppPlatform(AppConfig config) : _config(std::move(config)), _opener(OpenWithDesktopHandler) {}
+AppPlatform::AppPlatform(AppConfig config)
+    : _config(std::move(config)), _opener(OpenWithDesktopHandler) {}
 
-AppPlatform* AppPlatform::Of(World& world) { return world.GetSystem<AppPlatform>(); }
+AppPlatform* AppPlatform::Of(World& world) {
+    return world.GetSystem<AppPlatform>();
+}
 
 bool AppPlatform::OpenURL(std::string_view address) {
     if (std::string problem = AddressProblem(address); !problem.empty()) {

@@ -27,7 +27,7 @@ using SettingLookup = std::function<std::string(std::string_view key, std::strin
 AppConfig ResolveAppConfig(const SettingLookup& projectSetting);
 
 class AppPlatform : public FrameSystem {
-public:
+  public:
     using Opener = std::function<bool(const std::string& address)>;
 
     explicit AppPlatform(AppConfig config);
@@ -46,7 +46,7 @@ public:
     void SetOpener(Opener opener) { _opener = std::move(opener); }
     const std::vector<std::string>& OpenedAddresses() const { return _opened; }
 
-private:
+  private:
     AppConfig _config;
     Opener _opener;
     std::vector<std::string> _opened;

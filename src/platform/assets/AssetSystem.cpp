@@ -95,7 +95,8 @@ AssetSystem::~AssetSystem() = default;
 
 namespace {
 std::string FileOf(const ContentLibrary& content, const std::string& key) {
-    return content.HasAsset(key) ? content.AssetFile(key) : std::string("not in assets/catalog.json");
+    return content.HasAsset(key) ? content.AssetFile(key)
+                                 : std::string("not in assets/catalog.json");
 }
 }  // namespace
 
@@ -112,7 +113,8 @@ AssetHandle AssetSystem::LoadAsync(std::string_view key) {
             job->templ = std::move(prepared.templ);
             job->record = std::move(prepared.record);
         } else {
-            job->error = "loading asset '" + k + "' (" + FileOf(content, k) + ") failed: " + prepared.error;
+            job->error =
+                "loading asset '" + k + "' (" + FileOf(content, k) + ") failed: " + prepared.error;
         }
         job->ready = true;
     });
@@ -136,8 +138,8 @@ AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
             if (!error.empty()) break;
             Prepared<DataRecord> prepared = content.PrepareRecord(k);
             if (!prepared) {
-                error = "loading label '" + l + "' failed at asset '" + k + "' (" + FileOf(content, k) +
-                        "): " + prepared.error;
+                error = "loading label '" + l + "' failed at asset '" + k + "' (" +
+                        FileOf(content, k) + "): " + prepared.error;
             } else {
                 records.push_back(std::move(prepared.value));
             }
@@ -163,13 +165,18 @@ void AssetSystem::Release(const AssetHandle& handle) {
     if (it == _impl->held.end()) return;
     for (const std::string& key : it->second) {
         auto entry = _impl->loaded.find(key);
-        if (entry != _impl->loaded.end() && --entry->second.holders <= 0) _impl->loaded.erase(entry);
+        if (entry != _impl->loaded.end() && --entry->second.holders <= 0)
+            _impl->loaded.erase(entry);
     }
     _impl->held.erase(it);
 }
 
-std::size_t AssetSystem::LiveHandleCount() const { return _impl->liveHandles; }
+std::size_t AssetSystem::LiveHandleCount() const {
+    return _impl->liveHandles;
+}
 
-std::size_t AssetSystem::LoadedAssetCount() const { return _impl->loaded.size(); }
+std::size_t AssetSystem::LoadedAssetCount() const {
+    return _impl->loaded.size();
+}
 
 }  // namespace cardrive::platform

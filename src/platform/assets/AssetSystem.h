@@ -19,7 +19,7 @@ class ContentLibrary;
 // The handle of one asynchronous load: one template or record by key, or every record under a
 // label. Completion comes on the main thread, never in the frame of the request.
 class AssetLoad : public AsyncOperation {
-public:
+  public:
     bool IsDone() const override { return _done; }
     bool Succeeded() const { return _succeeded; }
     const std::string& Key() const { return _key; }
@@ -33,7 +33,7 @@ public:
     // completion; check IsDone first).
     Event<AssetLoad&> completed;
 
-private:
+  private:
     friend class AssetSystem;
     std::string _key;
     bool _done = false;
@@ -51,7 +51,7 @@ using AssetHandle = std::shared_ptr<AssetLoad>;
 // while a handle to it is held. A missing key or unreadable file completes as failed with a log
 // line naming the key and the file.
 class AssetSystem {
-public:
+  public:
     AssetSystem(World& world, ContentLibrary& content);
     ~AssetSystem();
 
@@ -65,7 +65,7 @@ public:
     std::size_t LiveHandleCount() const;
     std::size_t LoadedAssetCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -9,9 +9,12 @@ namespace cardrive::platform {
 namespace {
 
 std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
@@ -74,7 +77,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<std::uint8_t>& b
         } else if (bits == 16) {
             v = static_cast<float>(static_cast<std::int16_t>(U16(s))) / 32768.0f;
         } else {
-            std::int32_t x = std::int32_t(s[0]) | std::int32_t(s[1]) << 8 | std::int32_t(s[2]) << 16;
+            std::int32_t x =
+                std::int32_t(s[0]) | std::int32_t(s[1]) << 8 | std::int32_t(s[2]) << 16;
             if (x & 0x800000) x -= 0x1000000;
             v = static_cast<float>(x) / 8388608.0f;
         }
@@ -83,13 +87,16 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<std::uint8_t>& b
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Tone(float frequency, float seconds, int sampleRate, float amplitude) {
+std::shared_ptr<AudioClip> AudioClip::Tone(float frequency, float seconds, int sampleRate,
+                                           float amplitude) {
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = std::max(sampleRate, 1);
     clip->channels = 1;
     clip->name = "tone:" + std::to_string(static_cast<int>(frequency)) + "Hz";
-    const auto frames = static_cast<std::size_t>(std::max(seconds, 0.0f) * static_cast<float>(clip->sampleRate));
-    const std::size_t fade = std::min<std::size_t>(frames / 2, static_cast<std::size_t>(clip->sampleRate / 200));
+    const auto frames =
+        static_cast<std::size_t>(std::max(seconds, 0.0f) * static_cast<float>(clip->sampleRate));
+    const std::size_t fade =
+        std::min<std::size_t>(frames / 2, static_cast<std::size_t>(clip->sampleRate / 200));
     clip->samples.resize(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         float gain = amplitude;
@@ -98,7 +105,8 @@ std::shared_ptr<AudioClip> AudioClip::Tone(float frequency, float seconds, int s
                               static_cast<float>(frames - 1 - i) / static_cast<float>(fade)});
         }
         const double t = static_cast<double>(i) / clip->sampleRate;
-        clip->samples[i] = gain * static_cast<float>(std::sin(2.0 * 3.14159265358979 * frequency * t));
+        clip->samples[i] =
+            gain * static_cast<float>(std::sin(2.0 * 3.14159265358979 * frequency * t));
     }
     return clip;
 }

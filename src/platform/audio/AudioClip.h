@@ -15,8 +15,13 @@ struct AudioClip {
     int channels = 1;
     std::vector<float> samples;
 
-    std::size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
-    float Length() const { return sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sampleRate) : 0.0f; }
+    std::size_t FrameCount() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
+    float Length() const {
+        return sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(sampleRate)
+                              : 0.0f;
+    }
 
     // Reads a RIFF WAVE file of 8, 16 or 24-bit integer or 32-bit float samples. On failure
     // returns null and says why, naming `source`.

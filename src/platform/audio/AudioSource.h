@@ -16,7 +16,7 @@ struct AudioClip;
 // "mute", "loop", "pitch" (playback speed, > 0), "playOnAwake".
 // While enabled it is one of the audio system's live sources, which the mixer reads.
 class AudioSource : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<AudioSource>& type);
 
     const std::string& clipName() const { return _clipName; }
@@ -49,7 +49,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::string _clipName;
     std::shared_ptr<const AudioClip> _clip;
     float _volume = 1.0f;

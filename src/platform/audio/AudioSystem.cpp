@@ -27,13 +27,15 @@ void AudioSystem::Add(AudioSource* source) {
 }
 
 void AudioSystem::Remove(AudioSource* source) {
-    std::erase_if(_sources, [source](const Ref<AudioSource>& s) { return !s || s.Get() == source; });
+    std::erase_if(_sources,
+                  [source](const Ref<AudioSource>& s) { return !s || s.Get() == source; });
 }
 
 std::vector<AudioSource*> AudioSystem::LiveSources() const {
     std::vector<AudioSource*> out;
     for (const auto& s : _sources) {
-        if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled()) out.push_back(source);
+        if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled())
+            out.push_back(source);
     }
     return out;
 }
@@ -42,7 +44,8 @@ void AudioSystem::EndFrame(World& world) {
     std::erase_if(_sources, [](const Ref<AudioSource>& s) { return !s; });
     _live.clear();
     for (const auto& s : _sources) {
-        if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled()) _live.push_back(source);
+        if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled())
+            _live.push_back(source);
     }
     const float seconds = world.time().unscaledDeltaTime;
     if (_device) {
@@ -70,7 +73,8 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
         float seconds = 0.0f;
         if (end && *end == ':') seconds = std::strtof(end + 1, &end);
         if (!(hertz > 0.0f) || !(seconds > 0.0f) || seconds > 60.0f || (end && *end != '\0')) {
-            Log::Error("audio clip '" + name + "': a tone is written tone:<hertz>:<seconds> (up to 60 s)");
+            Log::Error("audio clip '" + name +
+                       "': a tone is written tone:<hertz>:<seconds> (up to 60 s)");
             return nullptr;
         }
         auto clip = AudioClip::Tone(hertz, seconds);
@@ -87,7 +91,8 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
         Log::Error("audio clip '" + path + "' not found; the source stays silent");
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
     std::string error;
     auto clip = AudioClip::FromWav(bytes, path, error);
     if (!clip) Log::Error("audio clip " + error + "; the source stays silent");

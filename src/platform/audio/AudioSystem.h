@@ -17,7 +17,7 @@ struct AudioClip;
 // Where sound goes. Headless runs have none (the null device): sources still play and end
 // on time, silently. The window issue supplies an SDL2 mixer that reads LiveSources().
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Called once per frame with the sources that may sound; the device mixes them and
     // advances each playing source itself.
@@ -26,7 +26,7 @@ public:
 
 // The live audio sources of a world and the clips they use.
 class AudioSystem : public FrameSystem {
-public:
+  public:
     static AudioSystem& Of(World& world);
 
     void SetAssetsDirectory(std::string directory) { _assetsDirectory = std::move(directory); }
@@ -44,7 +44,7 @@ public:
 
     void EndFrame(World& world) override;
 
-private:
+  private:
     std::shared_ptr<const AudioClip> LoadClip(const std::string& name);
 
     std::string _assetsDirectory = "assets";

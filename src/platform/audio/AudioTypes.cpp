@@ -5,6 +5,8 @@
 
 namespace cardrive::platform {
 
-void RegisterAudioTypes(TypeRegistry& registry) { registry.RegisterComponent<AudioSource>("AudioSource"); }
+void RegisterAudioTypes(TypeRegistry& registry) {
+    registry.RegisterComponent<AudioSource>("AudioSource");
+}
 
 }  // namespace cardrive::platform

@@ -40,7 +40,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);
-    device->_mixer.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    device->_mixer.Mix(reinterpret_cast<float*>(stream),
+                       bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources, float seconds) {

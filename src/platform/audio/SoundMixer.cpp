@@ -69,8 +69,10 @@ void SoundMixer::Mix(float* stereo, int frames) {
             };
             const float left = sample(i0, 0) + (sample(i1, 0) - sample(i0, 0)) * t;
             const float right = sample(i0, 1) + (sample(i1, 1) - sample(i0, 1)) * t;
-            if (p.currentGain < target) p.currentGain = std::min(target, p.currentGain + kGainGlidePerFrame);
-            if (p.currentGain > target) p.currentGain = std::max(target, p.currentGain - kGainGlidePerFrame);
+            if (p.currentGain < target)
+                p.currentGain = std::min(target, p.currentGain + kGainGlidePerFrame);
+            if (p.currentGain > target)
+                p.currentGain = std::max(target, p.currentGain - kGainGlidePerFrame);
             stereo[f * 2] += left * p.currentGain;
             stereo[f * 2 + 1] += right * p.currentGain;
             p.position += step;
@@ -86,8 +88,8 @@ void SoundMixer::SetMasterVolume(float volume) {
 
 std::size_t SoundMixer::PlayingCount() const {
     std::lock_guard lock(_mutex);
-    return static_cast<std::size_t>(std::count_if(_playing.begin(), _playing.end(),
-                                                  [](const Playing& p) { return !p.ended; }));
+    return static_cast<std::size_t>(
+        std::count_if(_playing.begin(), _playing.end(), [](const Playing& p) { return !p.ended; }));
 }
 
 }  // namespace cardrive::platform

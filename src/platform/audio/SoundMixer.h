@@ -13,14 +13,14 @@ struct AudioClip;
 // sound once a frame (Update); the device's thread pulls samples (Mix). Volume changes glide
 // over a few milliseconds so they never click.
 class SoundMixer {
-public:
+  public:
     struct Voice {
         std::uint64_t key = 0;  // the same key every frame for the same source
         std::shared_ptr<const AudioClip> clip;
-        float gain = 1.0f;       // 0 when muted
-        float pitch = 1.0f;      // playback speed
+        float gain = 1.0f;   // 0 when muted
+        float pitch = 1.0f;  // playback speed
         bool loop = false;
-        float seconds = 0.0f;    // where the game believes playback is
+        float seconds = 0.0f;  // where the game believes playback is
     };
 
     explicit SoundMixer(int sampleRate) : _sampleRate(sampleRate) {}
@@ -35,7 +35,7 @@ public:
     std::size_t PlayingCount() const;
     int sampleRate() const { return _sampleRate; }
 
-private:
+  private:
     struct Playing {
         Voice voice;
         double position = 0.0;  // in clip frames

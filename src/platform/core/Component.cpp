@@ -8,9 +8,13 @@ namespace cardrive::platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
-World& Component::world() const { return _gameObject->world(); }
+World& Component::world() const {
+    return _gameObject->world();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
@@ -38,7 +42,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineHandle(world().routines().Start(this, std::move(routine)));
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllRoutines() {
     if (_gameObject) world().routines().StopAllOf(this);

@@ -18,7 +18,7 @@ struct Collision;
 // the ones it needs. Order: Awake when its object first becomes active, OnEnable each time it
 // becomes active and enabled, Start once before its first Update, OnDestroy at destruction.
 class Component : public EngineObject {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -52,7 +52,7 @@ public:
     virtual void OnSceneLoaded(const std::string& /*sceneName*/) {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class TypeRegistry;

@@ -15,7 +15,7 @@ namespace cardrive::platform {
 // A listener tied to an owner is skipped once the owner is destroyed.
 template <class... Args>
 class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
@@ -53,7 +53,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Listener {
         Token token;
         Callback callback;

@@ -16,7 +16,7 @@ class World;
 // A scene object: a name, a tag, an active flag, a transform and its components. Created and
 // destroyed through the World; children go with their parent.
 class GameObject final : public EngineObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -95,7 +95,7 @@ public:
     // The child with this name, or a path of names joined by '/'.
     GameObject* FindChild(std::string_view path) const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

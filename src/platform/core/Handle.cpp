@@ -34,7 +34,9 @@ EngineObject::EngineObject() {
     _id = {index, t.slots[index].generation};
 }
 
-EngineObject::~EngineObject() { Retire(); }
+EngineObject::~EngineObject() {
+    Retire();
+}
 
 void EngineObject::Retire() {
     if (_id.index == 0) return;
@@ -48,7 +50,9 @@ void EngineObject::Retire() {
     _id.index = 0;
 }
 
-bool EngineObject::IsAlive() const { return _id.index != 0; }
+bool EngineObject::IsAlive() const {
+    return _id.index != 0;
+}
 
 bool EngineObject::IsAlive(ObjectId id) {
     if (id.index == 0) return false;

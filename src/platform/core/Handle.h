@@ -15,7 +15,7 @@ struct ObjectId {
 
 // Base of everything a Ref can point at (game objects and components).
 class EngineObject {
-public:
+  public:
     EngineObject();
     virtual ~EngineObject();
     EngineObject(const EngineObject&) = delete;
@@ -29,7 +29,7 @@ public:
 
     static bool IsAlive(ObjectId id);
 
-private:
+  private:
     ObjectId _id;
 };
 
@@ -48,7 +48,7 @@ const EngineObject* AsEngineObject(const T* p) {
 // moment its target is destroyed, and never dangles.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target) {
@@ -71,7 +71,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     ObjectId _id;
     T* _ptr = nullptr;
 };

@@ -22,10 +22,14 @@ LogLevel& MinimumLevel() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -61,13 +65,17 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(_previous));
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     return _text.find(fragment) != std::string::npos;
 }
 
-int LogCapture::Count(LogLevel level) const { return _counts[static_cast<int>(level)]; }
+int LogCapture::Count(LogLevel level) const {
+    return _counts[static_cast<int>(level)];
+}
 
 void LogCapture::Clear() {
     _text.clear();

@@ -11,7 +11,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 // The one logger of the game. Lines go to stderr unless a sink is installed (tests capture
 // them that way). Secrets never go through here: callers pass what may be shown.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Write(LogLevel level, std::string_view message);
@@ -28,7 +28,7 @@ public:
 
 // Collects log lines while alive, for tests and for the automation runner.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -39,7 +39,7 @@ public:
     int Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     Log::Sink _previous;
     std::string _text;
     int _counts[4] = {0, 0, 0, 0};

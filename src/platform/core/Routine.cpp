@@ -36,14 +36,18 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-bool RoutineHandle::IsRunning() const { return _state && !_state->finished && !_state->stopped; }
+bool RoutineHandle::IsRunning() const {
+    return _state && !_state->finished && !_state->stopped;
+}
 
 void RoutineHandle::Stop() {
     if (_state && _state->scheduler) _state->scheduler->Stop(_state);
 }
 
 namespace {
-RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+RoutineState& StateOf(Routine::Handle h) {
+    return *h.promise().state;
+}
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -79,9 +83,13 @@ void WaitFor::await_suspend(Routine::Handle h) const {
     s.operation = operation;
 }
 
-Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this), {}}; }
+Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this), {}};
+}
 
-bool Routine::ChildAwaiter::await_ready() { return !child.IsValid(); }
+bool Routine::ChildAwaiter::await_ready() {
+    return !child.IsValid();
+}
 
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle h) {
     RoutineState& parent = StateOf(h);

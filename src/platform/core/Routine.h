@@ -14,7 +14,7 @@ struct RoutineState;
 
 // Something a routine can wait for: a load, a web request, a scene load.
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     virtual bool IsDone() const = 0;
 };
@@ -23,7 +23,7 @@ public:
 // it runs when started on a component (its first step at once). Write routines as member
 // functions that take their parameters by value: a coroutine lambda's captures dangle.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -60,24 +60,32 @@ public:
         void unhandled_exception();
     };
 
-private:
+  private:
     Handle _handle;
 };
 
 // What a component keeps to stop one routine later. Empty when the routine was never started.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> state) : _state(std::move(state)) {}
     bool IsRunning() const;
     void Stop();
     bool IsEmpty() const { return !_state; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> _state;
 };
 
-enum class WaitKind : std::uint8_t { None, Frame, FixedStep, ScaledSeconds, RealSeconds, Async, Child };
+enum class WaitKind : std::uint8_t {
+    None,
+    Frame,
+    FixedStep,
+    ScaledSeconds,
+    RealSeconds,
+    Async,
+    Child
+};
 
 // Awaitables.
 struct NextFrame {

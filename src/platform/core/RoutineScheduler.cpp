@@ -13,7 +13,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -105,11 +107,20 @@ void RoutineScheduler::ResumeFrameWaiters() {
         if (s->running || s->finished || s->stopped || s->sinceFrame >= frame) continue;
         bool due = false;
         switch (s->wait) {
-            case WaitKind::Frame: due = true; break;
-            case WaitKind::ScaledSeconds: due = _time.time + kTimeEpsilon >= s->until; break;
-            case WaitKind::RealSeconds: due = _time.unscaledTime + kTimeEpsilon >= s->until; break;
-            case WaitKind::Async: due = !s->operation || s->operation->IsDone(); break;
-            default: break;
+            case WaitKind::Frame:
+                due = true;
+                break;
+            case WaitKind::ScaledSeconds:
+                due = _time.time + kTimeEpsilon >= s->until;
+                break;
+            case WaitKind::RealSeconds:
+                due = _time.unscaledTime + kTimeEpsilon >= s->until;
+                break;
+            case WaitKind::Async:
+                due = !s->operation || s->operation->IsDone();
+                break;
+            default:
+                break;
         }
         if (due) Resume(s);
     }
@@ -117,8 +128,8 @@ void RoutineScheduler::ResumeFrameWaiters() {
 }
 
 std::size_t RoutineScheduler::ActiveCount() const {
-    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(),
-                                                  [](const auto& s) { return s->handle != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(
+        _routines.begin(), _routines.end(), [](const auto& s) { return s->handle != nullptr; }));
 }
 
 void RoutineScheduler::Compact() {

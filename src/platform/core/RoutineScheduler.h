@@ -24,14 +24,14 @@ struct RoutineState {
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineState> waitingParent;  // a parent awaiting this routine
     std::shared_ptr<RoutineState> child;          // the child this routine awaits
-    bool running = false;   // inside resume() right now
+    bool running = false;                         // inside resume() right now
     bool finished = false;
     bool stopped = false;
 };
 
 // Runs the routines of one world. Everything happens on the main thread.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : _time(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -50,7 +50,7 @@ public:
     const Time& time() const { return _time; }
     std::uint64_t FixedStepCount() const { return _fixedSteps; }
 
-private:
+  private:
     friend struct Routine::promise_type::FinalAwaiter;
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(RoutineState& state);

@@ -12,10 +12,10 @@ struct Time {
     float maximumDeltaTime = 1.0f / 3.0f;
 
     // Of the current frame.
-    float deltaTime = 0.0f;          // scaled; the fixed step length inside a fixed step
+    float deltaTime = 0.0f;  // scaled; the fixed step length inside a fixed step
     float unscaledDeltaTime = 0.0f;
-    double time = 0.0;               // scaled seconds since start
-    double unscaledTime = 0.0;       // unscaled seconds since start
+    double time = 0.0;          // scaled seconds since start
+    double unscaledTime = 0.0;  // unscaled seconds since start
     double fixedTime = 0.0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;

@@ -59,15 +59,23 @@ void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& 
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::RotateLocal(const glm::vec3& axis, float degrees) {
     _localRotation = _localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
-void Transform::Translate(const glm::vec3& world) { SetPosition(Position() + world); }
+void Transform::Translate(const glm::vec3& world) {
+    SetPosition(Position() + world);
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);

@@ -11,7 +11,7 @@ class GameObject;
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy.
 // World values are derived on request by walking up the parents.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -58,7 +58,7 @@ public:
     void SetParent(Transform* parent, bool keepWorldPose = true);
     bool IsChildOf(const Transform& ancestor) const;
 
-private:
+  private:
     friend class World;
     void DetachFromParent();
 

@@ -144,7 +144,9 @@ void World::Unlink(GameObject* object) {
     owned.reset();
 }
 
-void World::AddRoot(GameObject* object) { _roots.push_back(object); }
+void World::AddRoot(GameObject* object) {
+    _roots.push_back(object);
+}
 
 void World::RemoveRoot(GameObject* object) {
     auto it = std::find(_roots.begin(), _roots.end(), object);
@@ -169,7 +171,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
         stack.pop_back();
         if (o->CompareTag(tag) && o->ActiveInHierarchy()) return o;
         const auto& children = o->transform().Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->Owner());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->Owner());
     }
     return nullptr;
 }

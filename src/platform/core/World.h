@@ -29,7 +29,7 @@ struct Services {
 
 // One running game: its objects, time, routines and engine systems. Main thread only.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -96,7 +96,7 @@ public:
     void OnComponentActivated(Component* component);
     void RegisterBehaviour(Component* component);
 
-private:
+  private:
     // Systems are often created on first use (`Of`), possibly from inside another system's
     // phase; indices stay valid while the list grows, and a newcomer joins from the next phase.
     template <class Fn>

@@ -27,7 +27,8 @@ ContentLibrary::ContentLibrary(std::string assetsRoot, const TypeRegistry& types
 ContentLibrary::~ContentLibrary() = default;
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Open(const std::string& assetsRoot,
-                                                     const TypeRegistry& types, std::string& error) {
+                                                     const TypeRegistry& types,
+                                                     std::string& error) {
     auto library = std::make_unique<ContentLibrary>(assetsRoot, types);
     if (library->IsOpen()) return library;
     error.clear();
@@ -80,7 +81,8 @@ void ContentLibrary::OpenProject() {
         } else {
             for (const auto& scene : scenes.items()) {
                 if (!scene.value().is_string()) {
-                    _errors.push_back(doc->Where(scene.value()) + ": the file of scene '" + scene.key() +
+                    _errors.push_back(doc->Where(scene.value()) + ": the file of scene '" +
+                                      scene.key() +
                                       "' must be a text such as \"scenes/start.json\"");
                     continue;
                 }
@@ -110,7 +112,8 @@ void ContentLibrary::OpenCatalog() {
     }
     const Json& root = doc->Root();
     if (!root.is_object()) {
-        _errors.push_back(doc->Where(root) + ": catalog.json must be an object {\"assets\", \"labels\"}");
+        _errors.push_back(doc->Where(root) +
+                          ": catalog.json must be an object {\"assets\", \"labels\"}");
         return;
     }
     if (root.contains("assets")) {
@@ -132,18 +135,21 @@ void ContentLibrary::OpenCatalog() {
     if (root.contains("labels")) {
         const Json& labels = root["labels"];
         if (!labels.is_object()) {
-            _errors.push_back(doc->Where(labels) + ": \"labels\" must map labels to arrays of keys");
+            _errors.push_back(doc->Where(labels) +
+                              ": \"labels\" must map labels to arrays of keys");
             return;
         }
         for (const auto& l : labels.items()) {
             std::vector<std::string> keys;
             if (!l.value().is_array()) {
-                _errors.push_back(doc->Where(l.value()) + ": label '" + l.key() + "' must be an array of keys");
+                _errors.push_back(doc->Where(l.value()) + ": label '" + l.key() +
+                                  "' must be an array of keys");
                 continue;
             }
             for (const Json& k : l.value()) {
                 if (!k.is_string()) {
-                    _errors.push_back(doc->Where(k) + ": label '" + l.key() + "' lists a non-text key");
+                    _errors.push_back(doc->Where(k) + ": label '" + l.key() +
+                                      "' lists a non-text key");
                     continue;
                 }
                 if (!HasAsset(k.get<std::string>())) {
@@ -168,30 +174,40 @@ double ContentLibrary::SettingNumber(std::string_view key, double fallback) cons
     return it == _numbers.end() ? fallback : it->second;
 }
 
-bool ContentLibrary::HasScene(std::string_view name) const { return _sceneFiles.count(name) > 0; }
+bool ContentLibrary::HasScene(std::string_view name) const {
+    return _sceneFiles.count(name) > 0;
+}
 
 std::string ContentLibrary::SceneFile(std::string_view name) const {
     auto it = _sceneFiles.find(name);
     return it == _sceneFiles.end() ? std::string() : it->second;
 }
 
-bool ContentLibrary::HasAsset(std::string_view key) const { return _assetFiles.count(key) > 0; }
+bool ContentLibrary::HasAsset(std::string_view key) const {
+    return _assetFiles.count(key) > 0;
+}
 
 std::string ContentLibrary::AssetFile(std::string_view key) const {
     auto it = _assetFiles.find(key);
     return it == _assetFiles.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> ContentLibrary::AssetKeys() const { return _assetKeys; }
+std::vector<std::string> ContentLibrary::AssetKeys() const {
+    return _assetKeys;
+}
 
-bool ContentLibrary::HasLabel(std::string_view label) const { return _labels.count(label) > 0; }
+bool ContentLibrary::HasLabel(std::string_view label) const {
+    return _labels.count(label) > 0;
+}
 
 std::vector<std::string> ContentLibrary::LabelKeys(std::string_view label) const {
     auto it = _labels.find(label);
     return it == _labels.end() ? std::vector<std::string>() : it->second;
 }
 
-std::vector<std::string> ContentLibrary::LabelNames() const { return _labelNames; }
+std::vector<std::string> ContentLibrary::LabelNames() const {
+    return _labelNames;
+}
 
 Prepared<ObjectTemplate> ContentLibrary::PrepareScene(std::string_view name) const {
     Diagnostics diag;
@@ -219,7 +235,8 @@ Prepared<DataRecord> ContentLibrary::PrepareRecord(std::string_view key) const {
 
 PreparedAsset ContentLibrary::PrepareAsset(std::string_view key) const {
     std::string k(key);
-    if (!HasAsset(k)) return {nullptr, nullptr, "asset '" + k + "' not found in assets/catalog.json"};
+    if (!HasAsset(k))
+        return {nullptr, nullptr, "asset '" + k + "' not found in assets/catalog.json"};
     {
         // Already prepared: no need to read the file to learn what it holds.
         std::lock_guard lock(_cache->mutex);

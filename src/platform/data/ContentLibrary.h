@@ -36,7 +36,7 @@ struct PreparedAsset {
 // and records from their data files. Preparing is thread-safe and runs on worker threads; the
 // type registry must not change once content is being prepared.
 class ContentLibrary {
-public:
+  public:
     ContentLibrary(std::string assetsRoot, const TypeRegistry& types);
     ~ContentLibrary();
     // Null when project.json or catalog.json cannot be read; error then says why.
@@ -87,7 +87,7 @@ public:
     bool ReadText(const std::string& relativePath, std::string& out) const;
     std::string FullPath(const std::string& relativePath) const;
 
-private:
+  private:
     friend class DataLoader;
     struct Cache;
 

@@ -12,11 +12,21 @@ void ApplyValue(void* field, const ValueType& type, const CompiledValue& value,
                 GameObject* const* objects, Component* const* components, const int* componentStart,
                 int objectBase) {
     switch (type.kind) {
-        case ValueKind::Bool: *static_cast<bool*>(field) = value.boolean; break;
-        case ValueKind::Int: *static_cast<int*>(field) = static_cast<int>(value.integer); break;
-        case ValueKind::Enum: *static_cast<int*>(field) = static_cast<int>(value.integer); break;
-        case ValueKind::Float: *static_cast<float*>(field) = static_cast<float>(value.number); break;
-        case ValueKind::String: *static_cast<std::string*>(field) = value.text; break;
+        case ValueKind::Bool:
+            *static_cast<bool*>(field) = value.boolean;
+            break;
+        case ValueKind::Int:
+            *static_cast<int*>(field) = static_cast<int>(value.integer);
+            break;
+        case ValueKind::Enum:
+            *static_cast<int*>(field) = static_cast<int>(value.integer);
+            break;
+        case ValueKind::Float:
+            *static_cast<float*>(field) = static_cast<float>(value.number);
+            break;
+        case ValueKind::String:
+            *static_cast<std::string*>(field) = value.text;
+            break;
         case ValueKind::Vec2:
             *static_cast<glm::vec2*>(field) = glm::vec2(value.vector.x, value.vector.y);
             break;
@@ -28,7 +38,8 @@ void ApplyValue(void* field, const ValueType& type, const CompiledValue& value,
                 Color{value.vector.x, value.vector.y, value.vector.z, value.vector.w};
             break;
         case ValueKind::ObjectRef:
-            type.assignObject(field, value.object < 0 ? nullptr : objects[objectBase + value.object]);
+            type.assignObject(field,
+                              value.object < 0 ? nullptr : objects[objectBase + value.object]);
             break;
         case ValueKind::ComponentRef: {
             Component* target = nullptr;
@@ -38,15 +49,22 @@ void ApplyValue(void* field, const ValueType& type, const CompiledValue& value,
             type.assignComponent(field, target);
             break;
         }
-        case ValueKind::Record: type.assignRecord(field, value.record); break;
-        case ValueKind::Template: *static_cast<TemplateRef*>(field) = value.templ; break;
-        case ValueKind::Sprite: *static_cast<SpriteRef*>(field) = SpriteRef{value.text}; break;
+        case ValueKind::Record:
+            type.assignRecord(field, value.record);
+            break;
+        case ValueKind::Template:
+            *static_cast<TemplateRef*>(field) = value.templ;
+            break;
+        case ValueKind::Sprite:
+            *static_cast<SpriteRef*>(field) = SpriteRef{value.text};
+            break;
         case ValueKind::Binding: {
             auto& binding = *static_cast<Binding*>(field);
-            binding.target = value.object < 0
-                                 ? Ref<Component>()
-                                 : Ref<Component>(components[componentStart[objectBase + value.object] +
-                                                             value.slot]);
+            binding.target =
+                value.object < 0
+                    ? Ref<Component>()
+                    : Ref<Component>(
+                          components[componentStart[objectBase + value.object] + value.slot]);
             binding.operation = value.operation;
             binding.arg = value.arg;
             break;
@@ -60,8 +78,8 @@ void ApplyValue(void* field, const ValueType& type, const CompiledValue& value,
         case ValueKind::List:
             type.listResize(field, value.items.size());
             for (std::size_t i = 0; i < value.items.size(); ++i) {
-                ApplyValue(type.listAt(field, i), *type.element, value.items[i], objects, components,
-                           componentStart, objectBase);
+                ApplyValue(type.listAt(field, i), *type.element, value.items[i], objects,
+                           components, componentStart, objectBase);
             }
             break;
     }
@@ -76,7 +94,8 @@ std::vector<GameObject*> BuildPrototype(World& world, const Prototype& proto, Tr
     std::size_t c = 0;
     for (std::size_t i = 0; i < proto.objects.size(); ++i) {
         const ObjectProto& p = proto.objects[i];
-        Transform* under = p.parent < 0 ? parent : &objects[static_cast<std::size_t>(p.parent)]->transform();
+        Transform* under =
+            p.parent < 0 ? parent : &objects[static_cast<std::size_t>(p.parent)]->transform();
         GameObject* object = world.CreateForBuild(p.name, under);
         objects[i] = object;
         if (p.tag != "Untagged") object->SetTag(p.tag);

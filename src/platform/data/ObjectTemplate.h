@@ -4,7 +4,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
-
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
@@ -20,12 +19,12 @@ class Transform;
 // A prepared object template (a data file of one root object, or a whole scene's objects).
 // Instantiating builds a fresh copy whose internal references point into the copy.
 class ObjectTemplate {
-public:
+  public:
     virtual ~ObjectTemplate() = default;
     const std::string& Key() const { return _key; }
     const std::string& File() const { return _file; }
 
-protected:
+  protected:
     std::string _key;
     std::string _file;
 };

@@ -40,8 +40,8 @@ struct TypeInfo {
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::shared_ptr<DataRecord>()> createRecord;
-    std::function<void*(Component*)> componentSelf;   // Component* -> this of the type
-    std::function<void*(DataRecord*)> recordSelf;     // DataRecord* -> this of the type
+    std::function<void*(Component*)> componentSelf;    // Component* -> this of the type
+    std::function<void*(DataRecord*)> recordSelf;      // DataRecord* -> this of the type
     std::function<bool(const Component*)> isInstance;  // the component is of this type (or derived)
     // Derivation tests without an instance (data is compiled off the main thread, where no
     // component may be created): throwPointer throws a null T*, catchPointer says whether a
@@ -58,22 +58,23 @@ struct TypeInfo {
 // Declares the fields and operations of type T, once. Used from a type's static Reflect.
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        _info.fields.push_back(FieldInfo{
-            std::move(name), &ValueTypeOf<M>(), [member](void* object) -> void* {
-                return &(static_cast<C*>(static_cast<T*>(object))->*member);
-            }});
+        _info.fields.push_back(
+            FieldInfo{std::move(name), &ValueTypeOf<M>(), [member](void* object) -> void* {
+                          return &(static_cast<C*>(static_cast<T*>(object))->*member);
+                      }});
         return *this;
     }
 
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)()) {
-        return Add(std::move(name), ArgKind::None, [fn](T& self, const BindingArg&) { (self.*fn)(); });
+        return Add(std::move(name), ArgKind::None,
+                   [fn](T& self, const BindingArg&) { (self.*fn)(); });
     }
     template <class C>
     TypeBuilder& Operation(std::string name, void (C::*fn)(bool)) {
@@ -101,7 +102,7 @@ public:
                    [fn](T& self, const BindingArg& a) { (self.*fn)(Get<std::string>(a)); });
     }
 
-private:
+  private:
     template <class V>
     static V Get(const BindingArg& a) {
         if (auto* v = std::get_if<V>(&a)) return *v;
@@ -128,7 +129,7 @@ concept ReflectedRecord = std::is_base_of_v<DataRecord, T> && requires(TypeBuild
 // The one registry of component and record types: scene loading, templates, data records, the
 // content check and authored bindings all read it.
 class TypeRegistry {
-public:
+  public:
     // T declares `static void Reflect(TypeBuilder<T>&)`; a type without fields may omit it.
     template <class T>
     void RegisterComponent(std::string name) {
@@ -182,7 +183,7 @@ public:
     void AddContentRule(std::string name, ContentRule rule);
     const std::vector<NamedContentRule>& ContentRules() const { return _contentRules; }
 
-private:
+  private:
     void Add(TypeInfo info);
     std::map<std::string, TypeInfo, std::less<>> _types;
     std::vector<NamedContentRule> _contentRules;

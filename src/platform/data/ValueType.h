@@ -34,7 +34,14 @@ struct StructInfo {
 };
 
 enum class ValueKind {
-    Bool, Int, Float, String, Vec2, Vec3, Color, Enum,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
     ObjectRef,     // Ref<GameObject>: "#id"
     ComponentRef,  // Ref<T>: "#id:Type" (T may be an interface the component implements)
     Record,        // std::shared_ptr<const R>: "asset:key"
@@ -97,7 +104,9 @@ struct IsRecordPtr<std::shared_ptr<const T>> : std::is_base_of<DataRecord, T> {
 };
 
 template <class T>
-concept ReflectedStruct = requires(StructBuilder<T>& b) { T::Reflect(b); };
+concept ReflectedStruct = requires(StructBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T>
 [[noreturn]] void ThrowNullPointer() {
@@ -124,7 +133,7 @@ const ValueType& ValueTypeOf();
 // Declares the fields of a plain struct.
 template <class T>
 class StructBuilder {
-public:
+  public:
     explicit StructBuilder(StructInfo& info) : _info(info) {}
     template <class M>
     StructBuilder& Field(std::string name, M T::*member) {
@@ -134,7 +143,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     StructInfo& _info;
 };
 
@@ -200,7 +209,9 @@ const ValueType& ValueTypeOf() {
             t.element = &element;
             t.listSize = [](const void* list) { return static_cast<const M*>(list)->size(); };
             t.listResize = [](void* list, std::size_t n) { static_cast<M*>(list)->resize(n); };
-            t.listAt = [](void* list, std::size_t i) -> void* { return &(*static_cast<M*>(list))[i]; };
+            t.listAt = [](void* list, std::size_t i) -> void* {
+                return &(*static_cast<M*>(list))[i];
+            };
         } else if constexpr (detail::ReflectedStruct<M>) {
             static StructInfo info{typeid(M).name(), {}};
             StructBuilder<M> builder(info);

@@ -17,7 +17,9 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) {
+    return size * count;
+}
 
 int AbortWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
@@ -29,7 +31,8 @@ struct Outcome {
     std::string error;
 };
 
-Outcome Perform(const std::string& url, std::chrono::milliseconds timeout, std::atomic<bool>* aborting) {
+Outcome Perform(const std::string& url, std::chrono::milliseconds timeout,
+                std::atomic<bool>* aborting) {
     Outcome outcome;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -90,20 +93,21 @@ std::shared_ptr<HttpGet> HttpClient::Get(std::string_view url, std::chrono::mill
     auto finished = std::make_shared<std::atomic<bool>>(false);
     MainThreadQueue* queue = &_world.mainThread();
     auto aborting = _aborting;
-    std::thread thread([request, url = request->_url, timeout, dueFrame, finished, queue, aborting] {
-        Outcome outcome = Perform(url, timeout, aborting.get());
-        if (!aborting->load()) {
-            queue->Post(
-                [request, outcome] {
-                    request->_succeeded = outcome.succeeded;
-                    request->_status = outcome.status;
-                    request->_error = outcome.error;
-                    request->_done = true;
-                },
-                dueFrame);
-        }
-        finished->store(true);
-    });
+    std::thread thread(
+        [request, url = request->_url, timeout, dueFrame, finished, queue, aborting] {
+            Outcome outcome = Perform(url, timeout, aborting.get());
+            if (!aborting->load()) {
+                queue->Post(
+                    [request, outcome] {
+                        request->_succeeded = outcome.succeeded;
+                        request->_status = outcome.status;
+                        request->_error = outcome.error;
+                        request->_done = true;
+                    },
+                    dueFrame);
+            }
+            finished->store(true);
+        });
     std::lock_guard lock(_mutex);
     _workers.push_back(Worker{std::move(thread), std::move(finished)});
     return request;

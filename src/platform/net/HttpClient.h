@@ -17,7 +17,7 @@ namespace cardrive::platform {
 // Owned by the world as a frame system so its workers are stopped and joined before the world's
 // queue goes away.
 class HttpClient : public FrameSystem {
-public:
+  public:
     explicit HttpClient(World& world);
     ~HttpClient() override;
 
@@ -29,7 +29,7 @@ public:
     std::size_t RunningCount() const;
     void EndFrame(World&) override { JoinFinished(); }
 
-private:
+  private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

@@ -16,7 +16,7 @@ class HttpClient;
 // the frame it was sent, so a routine can `co_await WaitFor{request}`. Any HTTP status counts as
 // a completed request: the connection worked, whatever the server thought of the path.
 class HttpGet : public AsyncOperation {
-public:
+  public:
     bool IsDone() const override { return _done; }
     // True when a response arrived (any status); false for no network, refused, time-out.
     bool Succeeded() const { return _succeeded; }
@@ -29,7 +29,7 @@ public:
     static std::shared_ptr<HttpGet> Send(World& world, std::string_view url,
                                          std::chrono::milliseconds timeout);
 
-private:
+  private:
     friend class HttpClient;
     std::string _url;
     bool _done = false;

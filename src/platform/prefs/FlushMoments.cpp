@@ -5,7 +5,9 @@
 
 namespace cardrive::platform {
 
-FlushMoments* FlushMoments::Of(World& world) { return world.GetSystem<FlushMoments>(); }
+FlushMoments* FlushMoments::Of(World& world) {
+    return world.GetSystem<FlushMoments>();
+}
 
 void FlushMoments::EndFrame(World& world) {
     const bool paused = world.time().timeScale == 0.0f;
@@ -14,7 +16,9 @@ void FlushMoments::EndFrame(World& world) {
     _flushRequested = false;
 }
 
-void FlushMoments::SceneUnloading(World&) { Flush(); }
+void FlushMoments::SceneUnloading(World&) {
+    Flush();
+}
 
 void FlushMoments::Flush() {
     ++_flushes;

@@ -10,7 +10,7 @@ class PreferencesStore;
 // game pausing (time scale dropping to 0), a scene being torn down, and whatever the platform
 // reports through Flush (focus loss, a paid reward). The background writer covers the rest.
 class FlushMoments : public FrameSystem {
-public:
+  public:
     explicit FlushMoments(PreferencesStore& store) : _store(store) {}
 
     static FlushMoments* Of(World& world);
@@ -24,7 +24,7 @@ public:
     void FlushAtEndOfFrame() { _flushRequested = true; }
     int FlushCount() const { return _flushes; }
 
-private:
+  private:
     PreferencesStore& _store;
     bool _wasPaused = false;
     bool _flushRequested = false;

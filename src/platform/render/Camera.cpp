@@ -38,7 +38,8 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
         const float h = _orthographicSize;
         return glm::orthoLH(-h * a, h * a, -h, h, nearClip, farClip);
     }
-    return glm::perspectiveLH(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), a, nearClip, farClip);
+    return glm::perspectiveLH(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), a, nearClip,
+                              farClip);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world, float aspect) const {

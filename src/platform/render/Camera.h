@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -17,7 +17,7 @@ enum class CameraProjection : int { Perspective, Orthographic };
 // (drawing order), "targetTexture" (a texture name such as "minimap"; empty draws to the
 // screen), "targetTextureSize".
 class Camera : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Camera>& type);
 
     CameraProjection projection() const { return _projection; }
@@ -41,7 +41,7 @@ public:
     // A world point to viewport coordinates (0..1 across the view, z the distance ahead).
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
 
-private:
+  private:
     CameraProjection _projection = CameraProjection::Perspective;
     float _fieldOfView = 60.0f;
     float _orthographicSize = 5.0f;

@@ -10,6 +10,8 @@ void Light::Reflect(TypeBuilder<Light>& type) {
         .Field("shadows", &Light::_shadows);
 }
 
-glm::vec3 Light::Direction() const { return transform().Forward(); }
+glm::vec3 Light::Direction() const {
+    return transform().Forward();
+}
 
 }  // namespace cardrive::platform

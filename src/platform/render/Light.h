@@ -11,7 +11,7 @@ namespace cardrive::platform {
 // The scene's directional light, shining along its object's forward (+z).
 // Data fields: "color", "intensity", "shadows".
 class Light : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Light>& type);
 
     const Color& color() const { return _color; }
@@ -22,7 +22,7 @@ public:
     void SetShadows(bool shadows) { _shadows = shadows; }
     glm::vec3 Direction() const;
 
-private:
+  private:
     Color _color = Color::White();
     float _intensity = 1.0f;
     bool _shadows = true;

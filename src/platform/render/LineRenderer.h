@@ -1,7 +1,7 @@
 #pragma once
 
-#include <vector>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -12,7 +12,7 @@ namespace cardrive::platform {
 // A strip through points, its width going from start to end.
 // Data fields: "points", "startWidth", "endWidth", "color", "useWorldSpace".
 class LineRenderer : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<LineRenderer>& type);
 
     const std::vector<glm::vec3>& points() const { return _points; }
@@ -33,7 +33,7 @@ public:
     // The points in world space.
     std::vector<glm::vec3> WorldPoints() const;
 
-private:
+  private:
     std::vector<glm::vec3> _points;
     float _startWidth = 0.1f;
     float _endWidth = 0.1f;

@@ -21,7 +21,9 @@ std::string MainColorPropertyOf(std::string_view shader) {
     return "_Color";
 }
 
-std::string Material::MainColorProperty() const { return MainColorPropertyOf(_shader); }
+std::string Material::MainColorProperty() const {
+    return MainColorPropertyOf(_shader);
+}
 
 bool Material::HasColor(std::string_view property) const {
     for (const auto& p : _colors) {

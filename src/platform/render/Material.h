@@ -22,7 +22,7 @@ struct MaterialColorProperty {
 // (MeshRenderer::materials), never the asset itself.
 // Data fields: "name", "shader", "colors" (list of {"name", "value"}).
 class Material : public DataRecord {
-public:
+  public:
     static void Reflect(TypeBuilder<Material>& type);
 
     Material() = default;
@@ -45,7 +45,7 @@ public:
 
     const std::vector<MaterialColorProperty>& colors() const { return _colors; }
 
-private:
+  private:
     std::string _name;
     std::string _shader = "Body";
     std::vector<MaterialColorProperty> _colors;

@@ -46,7 +46,8 @@ Mesh Cylinder(int axis, float length, int segments) {
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const float c0 = 0.5f * std::cos(a0), s0 = 0.5f * std::sin(a0);
         const float c1 = 0.5f * std::cos(a1), s1 = 0.5f * std::sin(a1);
-        const glm::vec3 n = glm::normalize(place(0.0f, std::cos((a0 + a1) * 0.5f), std::sin((a0 + a1) * 0.5f)));
+        const glm::vec3 n =
+            glm::normalize(place(0.0f, std::cos((a0 + a1) * 0.5f), std::sin((a0 + a1) * 0.5f)));
         AddQuad(m, place(-h, c0, s0), place(-h, c1, s1), place(h, c1, s1), place(h, c0, s0), n);
         for (float end : {-h, h}) {
             const auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -67,7 +68,8 @@ Mesh Sphere(int rings, int segments) {
         const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+            const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta)};
             m.positions.push_back(n * 0.5f);
             m.normals.push_back(n);
         }
@@ -87,19 +89,33 @@ Mesh Sphere(int rings, int segments) {
 Mesh Mesh::Primitive(PrimitiveShape shape) {
     Mesh m;
     switch (shape) {
-        case PrimitiveShape::Box: m = Box(); m.name = "box"; break;
-        case PrimitiveShape::Cylinder: m = Cylinder(1, 1.0f, 24); m.name = "cylinder"; break;
+        case PrimitiveShape::Box:
+            m = Box();
+            m.name = "box";
+            break;
+        case PrimitiveShape::Cylinder:
+            m = Cylinder(1, 1.0f, 24);
+            m.name = "cylinder";
+            break;
         case PrimitiveShape::Plane:
-            AddQuad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
+            AddQuad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f},
+                    {0, 1, 0});
             m.name = "plane";
             break;
-        case PrimitiveShape::Sphere: m = Sphere(12, 24); m.name = "sphere"; break;
-        case PrimitiveShape::Wheel: m = Cylinder(0, 0.3f, 24); m.name = "wheel"; break;
+        case PrimitiveShape::Sphere:
+            m = Sphere(12, 24);
+            m.name = "sphere";
+            break;
+        case PrimitiveShape::Wheel:
+            m = Cylinder(0, 0.3f, 24);
+            m.name = "wheel";
+            break;
     }
     return m;
 }
 
-bool Mesh::FromJson(std::string_view text, const std::string& source, Mesh& out, std::string& error) {
+bool Mesh::FromJson(std::string_view text, const std::string& source, Mesh& out,
+                    std::string& error) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = source + ": not a JSON object";
@@ -119,7 +135,8 @@ bool Mesh::FromJson(std::string_view text, const std::string& source, Mesh& out,
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto& v = list[i];
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+                !v[2].is_number()) {
                 error = source + ": \"" + key + "\"[" + std::to_string(i) + "] must be [x, y, z]";
                 return false;
             }
@@ -140,7 +157,8 @@ bool Mesh::FromJson(std::string_view text, const std::string& source, Mesh& out,
         return false;
     }
     for (std::size_t i = 0; i < indices.size(); ++i) {
-        if (!indices[i].is_number_unsigned() || indices[i].get<std::uint64_t>() >= m.positions.size()) {
+        if (!indices[i].is_number_unsigned() ||
+            indices[i].get<std::uint64_t>() >= m.positions.size()) {
             error = source + ": \"indices\"[" + std::to_string(i) + "] is not a position index";
             return false;
         }
@@ -155,8 +173,10 @@ const Mesh& MeshLibrary::Get(const std::string& name) {
     if (auto it = _meshes.find(name); it != _meshes.end()) return *it->second;
     auto mesh = std::make_unique<Mesh>();
     static const std::pair<const char*, PrimitiveShape> kPrimitives[] = {
-        {"box", PrimitiveShape::Box},       {"cylinder", PrimitiveShape::Cylinder},
-        {"plane", PrimitiveShape::Plane},   {"sphere", PrimitiveShape::Sphere},
+        {"box", PrimitiveShape::Box},
+        {"cylinder", PrimitiveShape::Cylinder},
+        {"plane", PrimitiveShape::Plane},
+        {"sphere", PrimitiveShape::Sphere},
         {"wheel", PrimitiveShape::Wheel}};
     bool found = false;
     for (const auto& [primitiveName, shape] : kPrimitives) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <glm/glm.hpp>
 
 namespace cardrive::platform {
 
@@ -32,11 +32,11 @@ struct Mesh {
 // "wheel") or a data file under the assets folder ("meshes/body.json"). A file that cannot be
 // read is reported once and replaced by a box, so the object still shows.
 class MeshLibrary {
-public:
+  public:
     void SetAssetsDirectory(std::string directory) { _assetsDirectory = std::move(directory); }
     const Mesh& Get(const std::string& name);
 
-private:
+  private:
     std::string _assetsDirectory = "assets";
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> _meshes;
 };

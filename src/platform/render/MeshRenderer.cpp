@@ -69,6 +69,8 @@ void MeshRenderer::SetMaterials(const std::vector<std::shared_ptr<Material>>& ma
     _materials.assign(materials.begin(), materials.end());
 }
 
-const Mesh& MeshRenderer::mesh() { return RenderSystem::Of(world()).meshes().Get(_mesh); }
+const Mesh& MeshRenderer::mesh() {
+    return RenderSystem::Of(world()).meshes().Get(_mesh);
+}
 
 }  // namespace cardrive::platform

@@ -18,11 +18,13 @@ struct Mesh;
 // Data fields: "mesh" (a primitive name or "meshes/<file>.json"), "materials" (list of
 // "asset:<material key>"), "castShadows".
 class MeshRenderer : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<MeshRenderer>& type);
 
     // What the slots hold now (assets, or this renderer's copies once made).
-    const std::vector<std::shared_ptr<const Material>>& sharedMaterials() const { return _materials; }
+    const std::vector<std::shared_ptr<const Material>>& sharedMaterials() const {
+        return _materials;
+    }
     std::shared_ptr<const Material> sharedMaterial() const;
     void SetSharedMaterials(std::vector<std::shared_ptr<const Material>> materials);
     void SetSharedMaterial(std::shared_ptr<const Material> material);
@@ -44,7 +46,7 @@ public:
     // The mesh from the render system's library.
     const Mesh& mesh();
 
-private:
+  private:
     std::shared_ptr<Material> OwnCopy(std::size_t slot);
 
     std::string _mesh = "box";

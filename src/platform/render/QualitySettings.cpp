@@ -51,7 +51,8 @@ void QualitySettings::LoadFromProjectJson(std::string_view projectJson, const st
         }
         QualityLevel level;
         level.name = e["name"].get<std::string>();
-        if (e.contains("shadows") && e["shadows"].is_boolean()) level.shadows = e["shadows"].get<bool>();
+        if (e.contains("shadows") && e["shadows"].is_boolean())
+            level.shadows = e["shadows"].get<bool>();
         if (e.contains("antiAliasing") && e["antiAliasing"].is_number_integer()) {
             level.antiAliasing = std::clamp(e["antiAliasing"].get<int>(), 0, 8);
         }

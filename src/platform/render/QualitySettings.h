@@ -11,14 +11,14 @@ namespace cardrive::platform {
 struct QualityLevel {
     std::string name;
     bool shadows = true;
-    int antiAliasing = 0;         // samples: 0, 2, 4 or 8
+    int antiAliasing = 0;          // samples: 0, 2, 4 or 8
     float resolutionScale = 1.0f;  // of the window size, 0.25 .. 1
 };
 
 // The graphics quality levels (from assets/project.json "qualityLevels") and the current one.
 // Only the index is stored by the game's settings; the levels are project data.
 class QualitySettings {
-public:
+  public:
     QualitySettings();  // Low, Medium, High until levels are loaded
 
     // Reads "qualityLevels" from the text of project.json. A missing key keeps the built-in
@@ -37,7 +37,7 @@ public:
 
     Event<int> onChanged;
 
-private:
+  private:
     std::vector<QualityLevel> _levels;
     int _current = 0;
 };

@@ -12,7 +12,7 @@ class ContentLibrary;
 // The render side of the frame: quality levels and the mesh library. Headless runs draw
 // nothing; the window back end reads the renderers, cameras, lines and light from the world.
 class RenderSystem : public FrameSystem {
-public:
+  public:
     static RenderSystem& Of(World& world);
 
     // Quality levels from project.json and meshes from the assets folder of the content.
@@ -21,7 +21,7 @@ public:
     QualitySettings& quality() { return _quality; }
     MeshLibrary& meshes() { return _meshes; }
 
-private:
+  private:
     QualitySettings _quality;
     MeshLibrary _meshes;
 };

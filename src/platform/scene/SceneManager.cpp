@@ -25,18 +25,24 @@ struct SceneManager::Pending {
 SceneManager::SceneManager(World& world, ContentLibrary& content)
     : _world(world), _content(content), _worker(std::make_unique<WorkerThread>()) {}
 
-SceneManager::~SceneManager() { _worker.reset(); }
+SceneManager::~SceneManager() {
+    _worker.reset();
+}
 
-bool SceneManager::HasScene(std::string_view name) const { return _content.HasScene(name); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return _content.HasScene(name);
+}
 
-const std::vector<std::string>& SceneManager::SceneNames() const { return _content.SceneNames(); }
+const std::vector<std::string>& SceneManager::SceneNames() const {
+    return _content.SceneNames();
+}
 
 namespace {
 std::string NotListed(std::string_view name, const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-    return "scene '" + std::string(name) + "' is not in the scene list of assets/project.json (scenes: " +
-           list + ")";
+    return "scene '" + std::string(name) +
+           "' is not in the scene list of assets/project.json (scenes: " + list + ")";
 }
 }  // namespace
 

@@ -17,14 +17,14 @@ class WorkerThread;
 // An asynchronous single-mode scene load. The scene's data is read and prepared off the main
 // thread; the switch waits until activation is allowed and then happens at the start of a frame.
 class SceneLoadOperation : public AsyncOperation {
-public:
+  public:
     bool IsDone() const override { return _done; }
     bool allowSceneActivation = true;
     const std::string& SceneName() const { return _sceneName; }
     bool Failed() const { return _failed; }
     const std::string& Error() const { return _error; }
 
-private:
+  private:
     friend class SceneManager;
     std::string _sceneName;
     bool _done = false;
@@ -36,7 +36,7 @@ private:
 // is destroyed, the new scene is built (Awake and OnEnable in file order), and every component
 // gets the scene-loaded notification before the new scene's first Start.
 class SceneManager : public FrameSystem {
-public:
+  public:
     SceneManager(World& world, ContentLibrary& content);
     ~SceneManager() override;
 
@@ -53,7 +53,7 @@ public:
 
     void BeginFrame(World& world) override;
 
-private:
+  private:
     struct Pending;
     bool Activate(Pending& pending);
 

@@ -4,6 +4,8 @@
 
 namespace cardrive::platform {
 
-void ActiveSwitch::SetActive(bool active) { gameObject().SetActive(active); }
+void ActiveSwitch::SetActive(bool active) {
+    gameObject().SetActive(active);
+}
 
 }  // namespace cardrive::platform

@@ -8,8 +8,10 @@ namespace cardrive::platform {
 // Lets an authored button show or hide a panel: bindings call components, and this one
 // switches its own object ("SetActive" with a bool).
 class ActiveSwitch : public Component {
-public:
-    static void Reflect(TypeBuilder<ActiveSwitch>& type) { type.Operation("SetActive", &ActiveSwitch::SetActive); }
+  public:
+    static void Reflect(TypeBuilder<ActiveSwitch>& type) {
+        type.Operation("SetActive", &ActiveSwitch::SetActive);
+    }
     void SetActive(bool active);
 };
 

@@ -68,13 +68,17 @@ bool Animation::Play(const std::string& clipName) {
     return false;
 }
 
-void Animation::Stop() { _playing = false; }
+void Animation::Stop() {
+    _playing = false;
+}
 
 void Animation::OnEnable() {
     if (_playAutomatically && !_clips.empty()) Play();
 }
 
-void Animation::Update() { Advance(world().time().deltaTime); }
+void Animation::Update() {
+    Advance(world().time().deltaTime);
+}
 
 void Animation::Advance(float deltaTime) {
     if (!_playing) return;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -36,7 +36,7 @@ struct AnimationClip {
 // the object and its children. Data fields: "clips", "defaultClip" (a clip name; empty means
 // the first), "playAutomatically" (play the default clip when enabled).
 class Animation : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Animation>& type);
 
     // Raised when a clip that does not loop reaches its last keyframe.
@@ -61,7 +61,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void PlayFromBinding() { Play(); }
     void Apply(const AnimationClip& clip, float time);
     void Normalize(AnimationClip& clip);

@@ -11,7 +11,7 @@ namespace cardrive::platform {
 // "size" in the object's local units (the object's scale and rotation apply).
 // Data fields: "size", "offset".
 class BoxCollider2D : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<BoxCollider2D>& type);
 
     const glm::vec2& size() const { return _size; }
@@ -19,7 +19,7 @@ public:
     void SetSize(const glm::vec2& size) { _size = size; }
     void SetOffset(const glm::vec2& offset) { _offset = offset; }
 
-private:
+  private:
     glm::vec2 _size{100.0f, 100.0f};
     glm::vec2 _offset{0.0f};
 };

@@ -12,7 +12,7 @@ namespace cardrive::platform {
 // run time (onClick) are kept apart, so the game can drop every listener it added without
 // losing what the scene author wired.
 class Button : public Selectable {
-public:
+  public:
     static void Reflect(TypeBuilder<Button>& type);
 
     // Runtime listeners. Subscribe here; RemoveAllListeners clears them.
@@ -28,7 +28,7 @@ public:
     const std::vector<Binding>& AuthoredBindings() const { return _onClickBindings; }
     void AddAuthoredBinding(Binding binding) { _onClickBindings.push_back(std::move(binding)); }
 
-private:
+  private:
     void PressFromBinding() { Press(); }
     std::vector<Binding> _onClickBindings;
 };

@@ -40,8 +40,8 @@ glm::vec2 Canvas::Size(const ScreenSize& screen) const {
 void Canvas::FitToScreen(const ScreenSize& screen) {
     const float scale = ScaleFactor(screen);
     Transform& t = transform();
-    t.SetPosition({static_cast<float>(screen.width) * 0.5f,
-                   static_cast<float>(screen.height) * 0.5f, 0.0f});
+    t.SetPosition(
+        {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f});
     t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     t.SetLocalScale({scale, scale, 1.0f});
 }

@@ -13,7 +13,7 @@ namespace cardrive::platform {
 // height or a blend of both. World units below a canvas equal screen pixels.
 // Data fields: "referenceResolution", "matchWidthOrHeight" (0 width .. 1 height), "sortingOrder".
 class Canvas : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Canvas>& type);
 
     const glm::vec2& referenceResolution() const { return _referenceResolution; }
@@ -32,7 +32,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     glm::vec2 _referenceResolution{2960.0f, 1440.0f};
     float _matchWidthOrHeight = 0.0f;
     int _sortingOrder = 0;

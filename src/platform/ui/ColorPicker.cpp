@@ -6,8 +6,12 @@
 namespace cardrive::platform {
 
 namespace {
-float Channel(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-Color Clamped(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+float Channel(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+Color Clamped(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 }  // namespace
 
 void ColorPicker::Reflect(TypeBuilder<ColorPicker>& type) {
@@ -23,6 +27,8 @@ void ColorPicker::SetColor(const Color& color) {
     onValueChanged.Invoke(_color);
 }
 
-void ColorPicker::SetColorWithoutNotify(const Color& color) { _color = Clamped(color); }
+void ColorPicker::SetColorWithoutNotify(const Color& color) {
+    _color = Clamped(color);
+}
 
 }  // namespace cardrive::platform

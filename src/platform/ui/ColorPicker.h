@@ -9,7 +9,7 @@ namespace cardrive::platform {
 // Chooses a colour. Data fields: "interactable", "color". onValueChanged runs only when the
 // colour differs from the one shown.
 class ColorPicker : public Selectable {
-public:
+  public:
     static void Reflect(TypeBuilder<ColorPicker>& type);
 
     Event<Color> onValueChanged;
@@ -19,7 +19,7 @@ public:
     void SetColor(const Color& color);
     void SetColorWithoutNotify(const Color& color);
 
-private:
+  private:
     Color _color = Color::White();
 };
 

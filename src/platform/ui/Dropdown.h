@@ -11,7 +11,7 @@ namespace cardrive::platform {
 // A list of text options with one selected. Data fields: "interactable", "options" (list of
 // text), "value" (selected index). onValueChanged runs only when the selection changes.
 class Dropdown : public Selectable {
-public:
+  public:
     static void Reflect(TypeBuilder<Dropdown>& type);
 
     Event<int> onValueChanged;
@@ -32,7 +32,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     int Constrain(int index) const;
 
     std::vector<std::string> _options;

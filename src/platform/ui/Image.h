@@ -13,7 +13,7 @@ enum class ImageFillMethod : int { Horizontal, Vertical, Radial360 };
 // (0..1, the part of the sprite shown), "fillMethod" (index into ImageFillMethod).
 // The component's enabled flag decides whether it is drawn.
 class Image : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Image>& type);
 
     const SpriteRef& sprite() const { return _sprite; }
@@ -32,7 +32,7 @@ public:
     // Authored values outside 0..1 are clamped once loaded.
     void Awake() override { SetFillAmount(_fillAmount); }
 
-private:
+  private:
     SpriteRef _sprite;
     Color _color = Color::White();
     float _fillAmount = 1.0f;

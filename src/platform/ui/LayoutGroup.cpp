@@ -37,7 +37,8 @@ namespace {
 void PutTopLeft(RectTransform& child, const glm::vec2& corner) {
     const glm::vec2 size = child.Size();
     const glm::vec2 pivot = child.pivot();
-    child.SetLocalPivotPosition({corner.x + size.x * pivot.x, corner.y - size.y * (1.0f - pivot.y)});
+    child.SetLocalPivotPosition(
+        {corner.x + size.x * pivot.x, corner.y - size.y * (1.0f - pivot.y)});
 }
 
 }  // namespace
@@ -100,8 +101,9 @@ void GridLayoutGroup::Place(std::vector<RectTransform*>& children, const glm::ve
         const int column = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
         children[i]->SetSize(_cellSize);
-        PutTopLeft(*children[i], {topLeft.x + static_cast<float>(column) * (_cellSize.x + _spacing.x),
-                                  topLeft.y - static_cast<float>(row) * (_cellSize.y + _spacing.y)});
+        PutTopLeft(*children[i],
+                   {topLeft.x + static_cast<float>(column) * (_cellSize.x + _spacing.x),
+                    topLeft.y - static_cast<float>(row) * (_cellSize.y + _spacing.y)});
     }
     const int count = static_cast<int>(children.size());
     const int usedColumns = std::min(count, columns);

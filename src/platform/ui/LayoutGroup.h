@@ -24,7 +24,7 @@ struct LayoutPadding {
 // The UI system arranges every frame; Arrange() may be called at once after adding children.
 // One layout group per object.
 class LayoutGroup : public Component {
-public:
+  public:
     const LayoutPadding& padding() const { return _padding; }
     void SetPadding(const LayoutPadding& padding) { _padding = padding; }
 
@@ -34,58 +34,58 @@ public:
 
     void OnEnable() override { Arrange(); }
 
-protected:
+  protected:
     // Places the children in order from the upper left corner of the padded area.
     virtual void Place(std::vector<RectTransform*>& children, const glm::vec2& topLeft) = 0;
 
     LayoutPadding _padding;
     glm::vec2 _contentSize{0.0f};
 
-private:
+  private:
     std::vector<RectTransform*> _children;  // reused each arrangement
 };
 
 // Left to right. Data fields: "padding", "spacing".
 class HorizontalLayoutGroup : public LayoutGroup {
-public:
+  public:
     static void Reflect(TypeBuilder<HorizontalLayoutGroup>& type);
     float spacing() const { return _spacing; }
     void SetSpacing(float spacing) { _spacing = spacing; }
 
-protected:
+  protected:
     void Place(std::vector<RectTransform*>& children, const glm::vec2& topLeft) override;
 
-private:
+  private:
     float _spacing = 0.0f;
 };
 
 // Top to bottom. Data fields: "padding", "spacing".
 class VerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     static void Reflect(TypeBuilder<VerticalLayoutGroup>& type);
     float spacing() const { return _spacing; }
     void SetSpacing(float spacing) { _spacing = spacing; }
 
-protected:
+  protected:
     void Place(std::vector<RectTransform*>& children, const glm::vec2& topLeft) override;
 
-private:
+  private:
     float _spacing = 0.0f;
 };
 
 // Rows of equal cells, left to right then top to bottom; children take the cell size.
 // Data fields: "padding", "cellSize", "spacing" (x, y), "columns" (0: as many as fit).
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     static void Reflect(TypeBuilder<GridLayoutGroup>& type);
     void SetCellSize(const glm::vec2& size) { _cellSize = size; }
     void SetSpacing(const glm::vec2& spacing) { _spacing = spacing; }
     void SetColumns(int columns) { _columns = columns; }
 
-protected:
+  protected:
     void Place(std::vector<RectTransform*>& children, const glm::vec2& topLeft) override;
 
-private:
+  private:
     glm::vec2 _cellSize{100.0f, 100.0f};
     glm::vec2 _spacing{0.0f};
     int _columns = 0;

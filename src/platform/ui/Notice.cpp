@@ -24,7 +24,9 @@ RectTransform& Strip(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMa
 
 }  // namespace
 
-void RemoveAfter::Start() { _until = world().time().unscaledTime + seconds; }
+void RemoveAfter::Start() {
+    _until = world().time().unscaledTime + seconds;
+}
 
 void RemoveAfter::Update() {
     if (world().time().unscaledTime >= _until) world().Destroy(&gameObject());

@@ -15,12 +15,12 @@ GameObject* ShowNotice(World& world, const std::string& text, double seconds = 8
 
 // Removes its object once the given unscaled time has passed.
 class RemoveAfter : public Component {
-public:
+  public:
     double seconds = 0.0;
     void Start() override;
     void Update() override;
 
-private:
+  private:
     double _until = 0.0;
 };
 

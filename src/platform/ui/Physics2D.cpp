@@ -56,8 +56,8 @@ RaycastHit2D Physics2D::Raycast(World& world, const glm::vec2& origin, const glm
         const glm::vec2 localDir = localAhead - localOrigin;
         const glm::vec2 half = glm::abs(collider->size()) * 0.5f;
         float tEnter = 0.0f;
-        if (!IntersectBox(localOrigin, localDir, collider->offset() - half, collider->offset() + half,
-                          tEnter)) {
+        if (!IntersectBox(localOrigin, localDir, collider->offset() - half,
+                          collider->offset() + half, tEnter)) {
             continue;
         }
         // localDir is one world unit long in world space, so tEnter is a world distance.

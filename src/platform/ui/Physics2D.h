@@ -18,7 +18,7 @@ struct RaycastHit2D {
 // Ray casts against the 2D colliders of the active objects of a world, in world units (screen
 // pixels for screen-space UI). A ray that starts inside a collider hits it at distance 0.
 class Physics2D {
-public:
+  public:
     // The nearest hit; among equal distances the collider met first in the hierarchy.
     static RaycastHit2D Raycast(World& world, const glm::vec2& origin, const glm::vec2& direction,
                                 float maxDistance = std::numeric_limits<float>::infinity());

@@ -35,7 +35,8 @@ PlayerActionResult Press(Button& button) {
 
 PlayerActionResult SetSlider(Slider& slider, float value) {
     if (!slider.IsOperable()) return Refuse(slider, "slider");
-    if (std::isnan(value)) return {false, "slider '" + slider.gameObject().name() + "': value is not a number"};
+    if (std::isnan(value))
+        return {false, "slider '" + slider.gameObject().name() + "': value is not a number"};
     slider.SetValue(value);
     return {true, {}};
 }

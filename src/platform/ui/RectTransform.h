@@ -14,7 +14,7 @@ namespace cardrive::platform {
 // Transform, so moving the Transform moves the rect and the two never disagree.
 // Data fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta".
 class RectTransform : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<RectTransform>& type);
 
     const glm::vec2& anchorMin() const { return _anchorMin; }
@@ -51,7 +51,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     glm::vec2 ParentSize() const;
     glm::vec2 ParentPivot() const;
     glm::vec2 AnchorPoint() const;

@@ -9,7 +9,9 @@ namespace cardrive::platform {
 struct ScreenSize {
     int width = 1280;
     int height = 720;
-    glm::vec2 Center() const { return {static_cast<float>(width / 2), static_cast<float>(height / 2)}; }
+    glm::vec2 Center() const {
+        return {static_cast<float>(width / 2), static_cast<float>(height / 2)};
+    }
 };
 
 }  // namespace cardrive::platform

@@ -8,7 +8,7 @@ namespace cardrive::platform {
 // Base of widgets the player can operate (button, slider, dropdown, colour picker). Hit testing
 // only considers selectables that are active, enabled and interactable.
 class Selectable : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Selectable>& type);
 
     bool interactable() const { return _interactable; }
@@ -17,7 +17,7 @@ public:
     // Active in the hierarchy, enabled and interactable: what a player's input requires.
     bool IsOperable() const { return _interactable && IsActiveAndEnabled(); }
 
-protected:
+  protected:
     bool _interactable = true;
 };
 

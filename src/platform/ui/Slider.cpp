@@ -40,7 +40,9 @@ void Slider::SetValue(float value) {
     onValueChanged.Invoke(_value);
 }
 
-void Slider::SetValueWithoutNotify(float value) { _value = Constrain(value); }
+void Slider::SetValueWithoutNotify(float value) {
+    _value = Constrain(value);
+}
 
 void Slider::SetRange(float minValue, float maxValue) {
     _minValue = std::min(minValue, maxValue);

@@ -8,7 +8,7 @@ namespace cardrive::platform {
 // A value between a minimum and a maximum. Data fields: "interactable", "minValue",
 // "maxValue", "value", "wholeNumbers". onValueChanged runs only when the value really changes.
 class Slider : public Selectable {
-public:
+  public:
     static void Reflect(TypeBuilder<Slider>& type);
 
     Event<float> onValueChanged;
@@ -30,7 +30,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     float Constrain(float value) const;
 
     float _minValue = 0.0f;

@@ -9,14 +9,20 @@
 namespace cardrive::platform {
 
 enum class TextAlignment : int {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A text label. Data fields: "text", "color", "fontSize", "alignment" (index into TextAlignment).
 class Text : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Text>& type);
 
     const std::string& text() const { return _text; }
@@ -31,7 +37,7 @@ public:
     TextAlignment alignment() const { return _alignment; }
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
 
-private:
+  private:
     void SetTextFromBinding(const std::string& text) { _text = text; }
     std::string _text;
     Color _color = Color::Black();

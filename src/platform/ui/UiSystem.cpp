@@ -51,7 +51,8 @@ namespace {
 void LayoutTree(GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* rect = object.GetComponent<RectTransform>()) rect->Relayout();
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
+    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
+        group->Arrange();
     for (Transform* child : object.transform().Children()) LayoutTree(child->Owner());
 }
 

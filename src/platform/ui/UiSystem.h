@@ -16,7 +16,7 @@ class GameObject;
 // The UI's part of the frame: the screen size, the layout pass and hit testing. One per world;
 // Of() adds it on first use so tests and headless runs need no set-up.
 class UiSystem : public FrameSystem {
-public:
+  public:
     static UiSystem& Of(World& world);
 
     const ScreenSize& screen() const { return _screen; }
@@ -40,7 +40,7 @@ public:
 
     void Render(World& world) override { UpdateLayout(world); }
 
-private:
+  private:
     ScreenSize _screen;
     std::vector<Canvas*> _allCanvases;
     std::vector<Canvas*> _rootCanvases;

@@ -35,7 +35,8 @@ void FollowCamera::SetTarget(VehicleController* car) {
 
 glm::vec3 FollowCamera::DesiredPosition(const VehicleController& car) const {
     const Transform& t = car.transform();
-    const glm::vec3 behind = glm::angleAxis(glm::radians(_orbitAngle), glm::vec3(0.0f, 1.0f, 0.0f)) * -t.Forward();
+    const glm::vec3 behind =
+        glm::angleAxis(glm::radians(_orbitAngle), glm::vec3(0.0f, 1.0f, 0.0f)) * -t.Forward();
     return t.Position() + behind * _distance + glm::vec3(0.0f, _height, 0.0f);
 }
 

@@ -31,7 +31,7 @@ class FollowCamera : public Component {
     Ref<VehicleController> _target;
     float _distance = 6.0f;
     float _height = 2.5f;
-    float _orbitAngle = 0.0f;  // degrees around the car from straight behind (a showroom view)
+    float _orbitAngle = 0.0f;       // degrees around the car from straight behind (a showroom view)
     float _followSharpness = 5.0f;  // per second; higher follows more tightly
 };
 

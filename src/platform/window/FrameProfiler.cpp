@@ -49,7 +49,8 @@ double FrameProfiler::MedianFrameMilliseconds() const {
     if (n == 0) return 0.0;
     std::array<double, kHistory> totals{};
     for (std::size_t i = 0; i < n; ++i) totals[i] = _ring[i].total;
-    std::nth_element(totals.begin(), totals.begin() + static_cast<long>(n / 2), totals.begin() + static_cast<long>(n));
+    std::nth_element(totals.begin(), totals.begin() + static_cast<long>(n / 2),
+                     totals.begin() + static_cast<long>(n));
     return totals[n / 2];
 }
 

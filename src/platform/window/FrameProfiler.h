@@ -12,7 +12,7 @@ namespace cardrive::platform {
 // marks the points between phases. Keeps the last frames for the frame-time overlay and for
 // benchmarks.
 class FrameProfiler {
-public:
+  public:
     enum class Phase : int { Begin, Physics, Update, Render, Present };
     static constexpr int kPhaseCount = 5;
     static const char* PhaseName(Phase phase);
@@ -42,7 +42,7 @@ public:
 
     static constexpr std::size_t kHistory = 120;
 
-private:
+  private:
     Clock::time_point _phaseStart{};
     Clock::time_point _frameStart{};
     int _phase = -1;

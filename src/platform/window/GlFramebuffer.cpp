@@ -4,7 +4,9 @@
 
 namespace cardrive::platform {
 
-GlFramebuffer::~GlFramebuffer() { Release(); }
+GlFramebuffer::~GlFramebuffer() {
+    Release();
+}
 
 void GlFramebuffer::Release() {
     if (_fbo) gl::DeleteFramebuffers(1, &_fbo);
@@ -96,18 +98,17 @@ void GlFramebuffer::ResolveInto(const GlFramebuffer& target) const {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target._fbo);
     // A multisampled source must be resolved at the same size; the composite is scaled after.
-    gl::BlitFramebuffer(0, 0, _width, _height, 0, 0, target._width, target._height,
-                        GL_COLOR_BUFFER_BIT,
-                        (_width == target._width && _height == target._height) ? GL_NEAREST
-                                                                                : GL_LINEAR);
+    gl::BlitFramebuffer(
+        0, 0, _width, _height, 0, 0, target._width, target._height, GL_COLOR_BUFFER_BIT,
+        (_width == target._width && _height == target._height) ? GL_NEAREST : GL_LINEAR);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlFramebuffer::BlitToScreen(int screenWidth, int screenHeight) const {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::BlitFramebuffer(0, 0, _width, _height, 0, 0, screenWidth, screenHeight,
-                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BlitFramebuffer(0, 0, _width, _height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -5,7 +5,7 @@ namespace cardrive::platform {
 // An off-screen colour and depth target. With samples > 1 it multisamples and must be resolved
 // into a single-sampled target (ResolveInto) before its colour can be read or sampled.
 class GlFramebuffer {
-public:
+  public:
     GlFramebuffer() = default;
     ~GlFramebuffer();
     GlFramebuffer(const GlFramebuffer&) = delete;
@@ -21,13 +21,13 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
-    int samples() const { return _samples; }  // as asked for
+    int samples() const { return _samples; }            // as asked for
     int givenSamples() const { return _givenSamples; }  // as the driver made them
     unsigned framebuffer() const { return _fbo; }
     unsigned colorTexture() const { return _color; }  // 0 when multisampled
     unsigned depthTexture() const { return _depthTexture; }
 
-private:
+  private:
     void Release();
     unsigned _fbo = 0;
     unsigned _color = 0;

@@ -11,7 +11,7 @@ struct Mesh;
 // render system, so their address is a stable key; a mesh whose vertex count changed is
 // uploaded again.
 class GlMeshCache {
-public:
+  public:
     struct Entry {
         unsigned vao = 0;
         unsigned vbo = 0;
@@ -29,7 +29,7 @@ public:
     // Draws the triangles of an uploaded mesh.
     static void Draw(const Entry& entry);
 
-private:
+  private:
     void Upload(const Mesh& mesh, Entry& entry);
     std::unordered_map<const Mesh*, Entry> _entries;
 };

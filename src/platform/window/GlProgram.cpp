@@ -67,13 +67,23 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     return true;
 }
 
-void GlProgram::Use() const { gl::UseProgram(_id); }
+void GlProgram::Use() const {
+    gl::UseProgram(_id);
+}
 
-int GlProgram::Location(const char* uniform) const { return gl::GetUniformLocation(_id, uniform); }
+int GlProgram::Location(const char* uniform) const {
+    return gl::GetUniformLocation(_id, uniform);
+}
 
-void GlProgram::Set(const char* u, int v) const { gl::Uniform1i(Location(u), v); }
-void GlProgram::Set(const char* u, float v) const { gl::Uniform1f(Location(u), v); }
-void GlProgram::Set(const char* u, const glm::vec2& v) const { gl::Uniform2f(Location(u), v.x, v.y); }
+void GlProgram::Set(const char* u, int v) const {
+    gl::Uniform1i(Location(u), v);
+}
+void GlProgram::Set(const char* u, float v) const {
+    gl::Uniform1f(Location(u), v);
+}
+void GlProgram::Set(const char* u, const glm::vec2& v) const {
+    gl::Uniform2f(Location(u), v.x, v.y);
+}
 void GlProgram::Set(const char* u, const glm::vec3& v) const {
     gl::Uniform3f(Location(u), v.x, v.y, v.z);
 }

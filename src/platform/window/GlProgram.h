@@ -7,7 +7,7 @@ namespace cardrive::platform {
 
 // A linked vertex and fragment shader pair. Needs a current GL context; not copyable.
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -26,7 +26,7 @@ public:
     void Set(const char* uniform, const glm::vec4& value) const;
     void Set(const char* uniform, const glm::mat4& value) const;
 
-private:
+  private:
     int Location(const char* uniform) const;
     unsigned _id = 0;
 };

@@ -23,7 +23,9 @@ namespace {
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowHalfExtent = 25.0f;
 
-glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -124,8 +126,8 @@ void GlSceneRenderer::Collect(World& world) {
     _lightShadows = true;
     if (Light* light = world.FindObjectOfType<Light>(); light && light->enabled()) {
         _lightDirection = glm::normalize(light->Direction());
-        _lightColor = glm::vec3(light->color().r, light->color().g, light->color().b) *
-                      light->intensity();
+        _lightColor =
+            glm::vec3(light->color().r, light->color().g, light->color().b) * light->intensity();
         _lightShadows = light->shadows();
     }
 }
@@ -148,7 +150,8 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
         if (camera->targetTexture().empty()) continue;
         auto& texture = _namedTextures[camera->targetTexture()];
         if (!texture) texture = std::make_unique<GlFramebuffer>();
-        const glm::vec2 size = glm::clamp(camera->targetTextureSize(), glm::vec2(16.0f), glm::vec2(2048.0f));
+        const glm::vec2 size =
+            glm::clamp(camera->targetTextureSize(), glm::vec2(16.0f), glm::vec2(2048.0f));
         if (!texture->Ensure(static_cast<int>(size.x), static_cast<int>(size.y))) continue;
         texture->Bind();
         DrawView(*camera, texture->width(), texture->height(), false);
@@ -193,7 +196,8 @@ void GlSceneRenderer::DrawShadowMap(const Camera& camera) {
     // A box of light around what the camera looks at, snapped to shadow texels so that
     // shadows do not shimmer while the camera moves.
     const glm::vec3 focus = camera.transform().Position() + camera.transform().Forward() * 18.0f;
-    const glm::vec3 up = std::abs(_lightDirection.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 up =
+        std::abs(_lightDirection.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAtLH(focus - _lightDirection * 80.0f, focus, up);
     const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(kShadowMapSize);
     glm::vec4 origin = view * glm::vec4(focus, 1.0f);
@@ -333,8 +337,12 @@ void GlSceneRenderer::DrawGlows(const glm::mat4& viewProj) {
         const glm::vec3 centre = glm::vec3(item.model[3]);
         const float reachX = glm::length(glm::vec3(item.model[0])) * 0.9f + 0.6f;
         const float reachZ = glm::length(glm::vec3(item.model[2])) * 0.9f + 0.6f;
-        const glm::vec3 ax = glm::normalize(glm::vec3(item.model[0].x, 0, item.model[0].z) + glm::vec3(1e-6f, 0, 0)) * reachX;
-        const glm::vec3 az = glm::normalize(glm::vec3(item.model[2].x, 0, item.model[2].z) + glm::vec3(0, 0, 1e-6f)) * reachZ;
+        const glm::vec3 ax = glm::normalize(glm::vec3(item.model[0].x, 0, item.model[0].z) +
+                                            glm::vec3(1e-6f, 0, 0)) *
+                             reachX;
+        const glm::vec3 az = glm::normalize(glm::vec3(item.model[2].x, 0, item.model[2].z) +
+                                            glm::vec3(0, 0, 1e-6f)) *
+                             reachZ;
         const float groundY = centre.y - glm::length(glm::vec3(item.model[1])) * 0.5f - 0.25f;
         const glm::vec3 c{centre.x, groundY, centre.z};
         const glm::vec3 q[4] = {c - ax - az, c + ax - az, c - ax + az, c + ax + az};
@@ -342,8 +350,12 @@ void GlSceneRenderer::DrawGlows(const glm::mat4& viewProj) {
         float vertices[24];
         for (int i = 0; i < 4; ++i) {
             float* v = vertices + i * 6;
-            v[0] = q[i].x; v[1] = q[i].y; v[2] = q[i].z;
-            v[3] = local[i][0]; v[4] = local[i][1]; v[5] = 0.0f;
+            v[0] = q[i].x;
+            v[1] = q[i].y;
+            v[2] = q[i].z;
+            v[3] = local[i][0];
+            v[4] = local[i][1];
+            v[5] = 0.0f;
         }
         gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
         _flat.Set("uColor", glm::vec4(glm::vec3(item.color), 1.2f));

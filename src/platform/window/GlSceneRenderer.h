@@ -20,7 +20,7 @@ struct QualityLevel;
 // first (the minimap), then the screen cameras by depth into `target`. The current quality
 // level decides shadows, multisampling and the resolution the scene is drawn at.
 class GlSceneRenderer {
-public:
+  public:
     GlSceneRenderer();
     ~GlSceneRenderer();
 
@@ -31,7 +31,7 @@ public:
     unsigned NamedTexture(const std::string& name) const;
     const DrawStats& stats() const { return _stats; }
 
-private:
+  private:
     struct Item;
     struct Line;
     void Collect(World& world);

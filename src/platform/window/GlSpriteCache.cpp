@@ -17,7 +17,8 @@ const GlSpriteCache::Texture& GlSpriteCache::Get(const std::string& path) {
     if (auto it = _textures.find(path); it != _textures.end()) return it->second;
     Texture& t = _textures[path];  // remembered even when it fails, so the message shows once
     if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) {
-        Log::Error("sprite '" + path + "' is not a path inside the assets folder; drawn as a plain rect");
+        Log::Error("sprite '" + path +
+                   "' is not a path inside the assets folder; drawn as a plain rect");
         return t;
     }
     const std::string file = _assetsDirectory + "/" + path;
@@ -33,7 +34,8 @@ const GlSpriteCache::Texture& GlSpriteCache::Get(const std::string& path) {
     gl::GenTextures(1, &t.id);
     gl::BindTexture(GL_TEXTURE_2D, t.id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pixels);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

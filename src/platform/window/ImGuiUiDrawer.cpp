@@ -63,7 +63,9 @@ Color ButtonTint(const Button& button, const UiPointerRouter& pointer) {
     return Color::White();
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // Writes a textured triangle fan from the quad's centre over [0, fill] of a full turn,
 // starting at the top and going clockwise.
@@ -80,7 +82,8 @@ void RadialFill(ImDrawList& list, const ScreenQuad& q, float fill, bool flipV, I
     const ImDrawIdx base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
     list.PrimWriteVtx(q.At(0.5f, 0.5f), uvAt(0.5f, 0.5f), color);
     for (int i = 0; i <= segments; ++i) {
-        const float angle = 2.0f * kPi * fill * static_cast<float>(i) / static_cast<float>(segments);
+        const float angle =
+            2.0f * kPi * fill * static_cast<float>(i) / static_cast<float>(segments);
         const ImVec2 f = edgePoint(angle);
         list.PrimWriteVtx(q.At(f.x, f.y), uvAt(f.x, f.y), color);
     }
@@ -91,10 +94,13 @@ void RadialFill(ImDrawList& list, const ScreenQuad& q, float fill, bool flipV, I
     }
 }
 
-ImVec2 TextPosition(TextAlignment alignment, const ImVec2& min, const ImVec2& max, const ImVec2& size) {
+ImVec2 TextPosition(TextAlignment alignment, const ImVec2& min, const ImVec2& max,
+                    const ImVec2& size) {
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;
-    const float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - size.x) * 0.5f : max.x - size.x;
+    const float x = column == 0   ? min.x
+                    : column == 1 ? (min.x + max.x - size.x) * 0.5f
+                                  : max.x - size.x;
     const float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - size.y) * 0.5f : max.y - size.y;
     return {x, y};
 }
@@ -111,12 +117,14 @@ void ImGuiUiDrawer::Draw(World& world, const UiPointerRouter& pointer, ImDrawLis
     DrawOpenDropdown(pointer, list);
 }
 
-void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointer, ImDrawList& list) {
+void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointer,
+                               ImDrawList& list) {
     if (!object.ActiveInHierarchy()) return;
     ScreenQuad q;
     if (QuadOf(object, _screenHeight, q)) {
         const auto* button = object.GetComponent<Button>();
-        const Color tint = button && button->enabled() ? ButtonTint(*button, pointer) : Color::White();
+        const Color tint =
+            button && button->enabled() ? ButtonTint(*button, pointer) : Color::White();
 
         if (auto* image = object.GetComponent<Image>(); image && image->enabled()) {
             const Color color = Multiply(image->color(), tint);
@@ -124,10 +132,12 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
             ImTextureID texture = nullptr;
             bool renderTarget = false;
             if (path.rfind("texture:", 0) == 0) {
-                texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_namedTexture(path.substr(8))));
+                texture = reinterpret_cast<ImTextureID>(
+                    static_cast<intptr_t>(_namedTexture(path.substr(8))));
                 renderTarget = true;
             } else if (!path.empty()) {
-                texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_sprites.Get(path).id));
+                texture =
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_sprites.Get(path).id));
             }
             const float fill = image->fillAmount();
             const bool textured = texture != nullptr;
@@ -142,12 +152,14 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
                 list.PushTextureID(texture);
                 switch (image->fillMethod()) {
                     case ImageFillMethod::Horizontal:
-                        list.AddImageQuad(texture, q.At(0, 0), q.At(fill, 0), q.At(fill, 1), q.At(0, 1),
-                                          uv(0, 0), uv(fill, 0), uv(fill, 1), uv(0, 1), col);
+                        list.AddImageQuad(texture, q.At(0, 0), q.At(fill, 0), q.At(fill, 1),
+                                          q.At(0, 1), uv(0, 0), uv(fill, 0), uv(fill, 1), uv(0, 1),
+                                          col);
                         break;
                     case ImageFillMethod::Vertical:
-                        list.AddImageQuad(texture, q.At(0, 0), q.At(1, 0), q.At(1, fill), q.At(0, fill),
-                                          uv(0, 0), uv(1, 0), uv(1, fill), uv(0, fill), col);
+                        list.AddImageQuad(texture, q.At(0, 0), q.At(1, 0), q.At(1, fill),
+                                          q.At(0, fill), uv(0, 0), uv(1, 0), uv(1, fill),
+                                          uv(0, fill), col);
                         break;
                     case ImageFillMethod::Radial360:
                         if (fill >= 1.0f) {
@@ -182,7 +194,8 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
             list.AddRectFilled({lo.x, midY - track * 0.5f}, {fx, midY + track * 0.5f},
                                Pack({0.20f, 0.62f, 0.95f, 1.0f}, dim), track * 0.5f);
             const bool held = pointer.Pressed() == slider;
-            list.AddCircleFilled({fx, midY}, h * 0.45f, Pack(held ? Color{0.8f, 0.8f, 0.85f, 1} : Color::White(), dim));
+            list.AddCircleFilled({fx, midY}, h * 0.45f,
+                                 Pack(held ? Color{0.8f, 0.8f, 0.85f, 1} : Color::White(), dim));
             list.AddCircle({fx, midY}, h * 0.45f, Pack({0.1f, 0.1f, 0.1f, 0.6f}, dim), 0, 1.5f);
         }
 
@@ -197,8 +210,8 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
                              Pack(Color::Black(), dim), label.c_str());
             }
             const float ax = hi.x - h * 0.5f, ay = (lo.y + hi.y) * 0.5f, s = h * 0.15f;
-            list.AddTriangleFilled({ax - s, ay - s * 0.6f}, {ax + s, ay - s * 0.6f}, {ax, ay + s * 0.8f},
-                                   Pack({0.2f, 0.2f, 0.2f, 1.0f}, dim));
+            list.AddTriangleFilled({ax - s, ay - s * 0.6f}, {ax + s, ay - s * 0.6f},
+                                   {ax, ay + s * 0.8f}, Pack({0.2f, 0.2f, 0.2f, 1.0f}, dim));
         }
 
         if (auto* picker = object.GetComponent<ColorPicker>(); picker && picker->enabled()) {
@@ -209,7 +222,8 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
             list.AddRect(lo, hi, Pack({0.1f, 0.1f, 0.1f, 0.8f}, dim), 4.0f, 0, 2.0f);
         }
 
-        if (auto* text = object.GetComponent<Text>(); text && text->enabled() && _font && !text->text().empty()) {
+        if (auto* text = object.GetComponent<Text>();
+            text && text->enabled() && _font && !text->text().empty()) {
             // Canvas units to pixels: the object's scale includes the canvas's scale factor.
             const float scale = std::abs(object.transform().LossyScale().y);
             const float size = std::max(1.0f, text->fontSize() * scale);
@@ -219,7 +233,8 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
             list.AddText(_font, size, at, Pack(text->color()), s, nullptr, w);
         }
     }
-    for (Transform* child : object.transform().Children()) DrawObject(child->Owner(), pointer, list);
+    for (Transform* child : object.transform().Children())
+        DrawObject(child->Owner(), pointer, list);
 }
 
 void ImGuiUiDrawer::DrawOpenDropdown(const UiPointerRouter& pointer, ImDrawList& list) {
@@ -230,7 +245,7 @@ void ImGuiUiDrawer::DrawOpenDropdown(const UiPointerRouter& pointer, ImDrawList&
     for (int i = 0; i < count; ++i) {
         auto [lo, hi] = UiPointerRouter::OptionRect(*dropdown, i);
         const ImVec2 min(lo.x, _screenHeight - hi.y), max(hi.x, _screenHeight - lo.y);
-        const Color back = i == hovered ? Color{0.80f, 0.88f, 1.0f, 1.0f}
+        const Color back = i == hovered             ? Color{0.80f, 0.88f, 1.0f, 1.0f}
                            : i == dropdown->value() ? Color{0.90f, 0.90f, 0.92f, 1.0f}
                                                     : Color::White();
         list.AddRectFilled(min, max, Pack(back));
@@ -238,7 +253,8 @@ void ImGuiUiDrawer::DrawOpenDropdown(const UiPointerRouter& pointer, ImDrawList&
         const float h = max.y - min.y, size = h * 0.55f;
         if (_font) {
             list.AddText(_font, size, {min.x + h * 0.3f, (min.y + max.y - size) * 0.5f},
-                         IM_COL32(0, 0, 0, 255), dropdown->options()[static_cast<std::size_t>(i)].c_str());
+                         IM_COL32(0, 0, 0, 255),
+                         dropdown->options()[static_cast<std::size_t>(i)].c_str());
         }
     }
 }

@@ -18,7 +18,7 @@ class UiPointerRouter;
 // texts with the game's font, sliders, dropdowns (with their open list on top), colour
 // pickers and buttons with hovered, pressed and disabled looks.
 class ImGuiUiDrawer {
-public:
+  public:
     // The GL texture of a named render target ("texture:minimap" sprites), 0 when none.
     using NamedTexture = std::function<unsigned(const std::string&)>;
 
@@ -29,7 +29,7 @@ public:
     // screenHeight turns the UI's y-up screen points into ImGui's y-down pixels.
     void Draw(World& world, const UiPointerRouter& pointer, ImDrawList& list, float screenHeight);
 
-private:
+  private:
     void DrawObject(GameObject& object, const UiPointerRouter& pointer, ImDrawList& list);
     void DrawOpenDropdown(const UiPointerRouter& pointer, ImDrawList& list);
 

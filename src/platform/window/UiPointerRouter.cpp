@@ -37,10 +37,18 @@ void Report(const PlayerActionResult& result) {
 
 }  // namespace
 
-Selectable* UiPointerRouter::Pressed() const { return _pressed.Get(); }
-Selectable* UiPointerRouter::Hovered() const { return _hovered.Get(); }
-Dropdown* UiPointerRouter::OpenDropdown() const { return _openDropdown.Get(); }
-ColorPicker* UiPointerRouter::OpenColorPicker() const { return _openPicker.Get(); }
+Selectable* UiPointerRouter::Pressed() const {
+    return _pressed.Get();
+}
+Selectable* UiPointerRouter::Hovered() const {
+    return _hovered.Get();
+}
+Dropdown* UiPointerRouter::OpenDropdown() const {
+    return _openDropdown.Get();
+}
+ColorPicker* UiPointerRouter::OpenColorPicker() const {
+    return _openPicker.Get();
+}
 
 std::pair<glm::vec2, glm::vec2> UiPointerRouter::OptionRect(const Dropdown& dropdown, int index) {
     const auto [lo, hi] = Bounds(dropdown);

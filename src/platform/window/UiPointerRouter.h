@@ -20,7 +20,7 @@ class ColorPicker;
 // opens its list on a click and takes the option clicked; a colour picker opens its panel.
 // Points are screen points: pixels from the lower left, y up.
 class UiPointerRouter {
-public:
+  public:
     void PointerDown(World& world, const glm::vec2& point);
     void PointerMove(World& world, const glm::vec2& point);
     void PointerUp(World& world, const glm::vec2& point);
@@ -43,7 +43,7 @@ public:
     // The option under a point of the open list, or -1.
     static int OptionAt(const Dropdown& dropdown, const glm::vec2& point);
 
-private:
+  private:
     void DragSlider(Slider& slider, const glm::vec2& point);
 
     Ref<Selectable> _pressed;

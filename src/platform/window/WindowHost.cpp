@@ -57,7 +57,8 @@ std::string FindFont(const WindowOptions& options) {
 // Sanitizer builds: the GL driver keeps some allocations for the whole process and drops them
 // only as it is unloaded at exit, before the leak check runs. Keeping its libraries mapped
 // lets the leak report name them, and these lines leave the driver's own allocations out.
-const char* const kDriverModules[] = {"_dri.so", "libEGL", "libGLX", "libGL.so", "libLLVM", "libgallium", "libglapi"};
+const char* const kDriverModules[] = {"_dri.so", "libEGL",     "libGLX",  "libGL.so",
+                                      "libLLVM", "libgallium", "libglapi"};
 
 void KeepDriverLoaded() {
     dl_iterate_phdr(
@@ -139,7 +140,7 @@ struct WindowHost::Impl {
 // The window's part of the world's frame. It outlives a closed window (the world has no way
 // to drop a system), so the host detaches it on close and a later window takes it up again.
 class WindowFrameSystem : public FrameSystem {
-public:
+  public:
     WindowHost::Impl* host = nullptr;
 
     void FixedStep(World&, float) override {
@@ -343,7 +344,8 @@ void WindowHost::Impl::OnInput() {
     // A press that lands on the colour panel belongs to the panel, not to the widgets under it.
     auto onPanel = [this](const glm::vec2& p) {
         const float y = static_cast<float>(drawableHeight) - p.y;
-        return panelShown && p.x >= panelMin.x && p.x <= panelMax.x && y >= panelMin.y && y <= panelMax.y;
+        return panelShown && p.x >= panelMin.x && p.x <= panelMax.x && y >= panelMin.y &&
+               y <= panelMax.y;
     };
     for (const PointerEvent& e : pendingPointer) {
         switch (e.kind) {
@@ -365,8 +367,8 @@ void WindowHost::Impl::OnInput() {
 void WindowHost::Impl::DrawFrame() {
     SDL_GL_MakeCurrent(window, context);
     if (!composite->Ensure(drawableWidth, drawableHeight)) {
-        Log::Error("the window's frame buffer could not be made at " + std::to_string(drawableWidth) +
-                   "x" + std::to_string(drawableHeight));
+        Log::Error("the window's frame buffer could not be made at " +
+                   std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight));
         return;
     }
     scene->Draw(world, *composite);
@@ -379,12 +381,14 @@ void WindowHost::Impl::DrawFrame() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    io.MousePos = pointerAt.x < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX)
-                                     : ImVec2(pointerAt.x, static_cast<float>(drawableHeight) - pointerAt.y);
+    io.MousePos = pointerAt.x < 0.0f
+                      ? ImVec2(-FLT_MAX, -FLT_MAX)
+                      : ImVec2(pointerAt.x, static_cast<float>(drawableHeight) - pointerAt.y);
     io.MouseDown[0] = pointerHeld || pointerWentDown;
     pointerWentDown = false;
     ImGui::NewFrame();
-    drawer->Draw(world, pointer, *ImGui::GetBackgroundDrawList(), static_cast<float>(drawableHeight));
+    drawer->Draw(world, pointer, *ImGui::GetBackgroundDrawList(),
+                 static_cast<float>(drawableHeight));
     DrawColorPanel();
     if (overlay) DrawOverlay();
     ImGui::Render();
@@ -412,17 +416,19 @@ void WindowHost::Impl::DrawColorPanel() {
     at.y = std::clamp(at.y, 0.0f, std::max(0.0f, static_cast<float>(drawableHeight) - 360.0f));
     ImGui::SetNextWindowPos(ImVec2(at.x, at.y), ImGuiCond_Appearing);
     bool open = true;
-    if (ImGui::Begin("Colour", &open, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
+    if (ImGui::Begin("Colour", &open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
         const Color& c = picker->color();
         float rgba[4] = {c.r, c.g, c.b, c.a};
         ImGui::SetNextItemWidth(280.0f);
-        if (ImGui::ColorPicker4("##colour", rgba, ImGuiColorEditFlags_NoSidePreview |
-                                                     ImGuiColorEditFlags_AlphaBar)) {
+        if (ImGui::ColorPicker4("##colour", rgba,
+                                ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_AlphaBar)) {
             pointer.QueuePickedColor({rgba[0], rgba[1], rgba[2], rgba[3]});
         }
         if (ImGui::Button("Done")) open = false;
         panelMin = ImGui::GetWindowPos();
-        panelMax = ImVec2(panelMin.x + ImGui::GetWindowSize().x, panelMin.y + ImGui::GetWindowSize().y);
+        panelMax =
+            ImVec2(panelMin.x + ImGui::GetWindowSize().x, panelMin.y + ImGui::GetWindowSize().y);
         panelShown = true;
     }
     ImGui::End();
@@ -433,8 +439,9 @@ void WindowHost::Impl::DrawOverlay() {
     const FrameProfiler::Frame& last = profiler.Last();
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f));
     ImGui::SetNextWindowBgAlpha(0.6f);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration |
+                                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                                   ImGuiWindowFlags_NoSavedSettings |
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     if (ImGui::Begin("##frametime", nullptr, flags)) {
         ImGui::Text("%.0f fps   %.2f ms median   %.2f ms last", profiler.FramesPerSecond(),
@@ -456,15 +463,17 @@ void WindowHost::Impl::DrawOverlay() {
 
 // --- the public face
 
-std::unique_ptr<WindowHost> WindowHost::Open(World& world, const WindowOptions& options, std::string& error) {
+std::unique_ptr<WindowHost> WindowHost::Open(World& world, const WindowOptions& options,
+                                             std::string& error) {
     if (g_windowOpen) {
         error = "a window is already open in this process";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(world);
     if (!impl->Init(options, error)) return nullptr;
-    Log::Info("window " + std::to_string(impl->drawableWidth) + "x" + std::to_string(impl->drawableHeight) +
-              " on " + std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
+    Log::Info("window " + std::to_string(impl->drawableWidth) + "x" +
+              std::to_string(impl->drawableHeight) + " on " +
+              std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
               reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
@@ -476,7 +485,8 @@ void WindowHost::AttachToFrames() {
     if (_impl->system) return;
     auto* system = _impl->world.GetSystem<WindowFrameSystem>();
     if (!system) {
-        system = static_cast<WindowFrameSystem*>(_impl->world.AddSystem(std::make_unique<WindowFrameSystem>()));
+        system = static_cast<WindowFrameSystem*>(
+            _impl->world.AddSystem(std::make_unique<WindowFrameSystem>()));
     }
     system->host = _impl.get();
     _impl->system = system;
@@ -490,7 +500,9 @@ bool WindowHost::PumpEvents() {
     return !_impl->quit;
 }
 
-bool WindowHost::QuitRequested() const { return _impl->quit; }
+bool WindowHost::QuitRequested() const {
+    return _impl->quit;
+}
 
 void WindowHost::Present() {
     Impl& m = *_impl;
@@ -514,7 +526,8 @@ bool WindowHost::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     if (!m.drawn) return false;
     width = m.composite->width();
     height = m.composite->height();
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height) * 4);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.composite->framebuffer());
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -540,20 +553,38 @@ bool WindowHost::SaveScreenshot(const std::string& path, std::string& error) {
     return WritePng(path, width, height, rgba, false, error);
 }
 
-void WindowHost::SetFullscreen(bool fullscreen) { _impl->SetFullscreen(fullscreen); }
+void WindowHost::SetFullscreen(bool fullscreen) {
+    _impl->SetFullscreen(fullscreen);
+}
 
 bool WindowHost::IsFullscreen() const {
     return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void WindowHost::SetFrameTimeOverlay(bool shown) { _impl->overlay = shown; }
-bool WindowHost::FrameTimeOverlayShown() const { return _impl->overlay; }
-int WindowHost::width() const { return _impl->drawableWidth; }
-int WindowHost::height() const { return _impl->drawableHeight; }
-FrameProfiler& WindowHost::profiler() { return _impl->profiler; }
-const DrawStats& WindowHost::stats() const { return _impl->stats; }
-bool WindowHost::HasSound() const { return _impl->sound; }
-std::uint32_t WindowHost::WindowId() const { return SDL_GetWindowID(_impl->window); }
+void WindowHost::SetFrameTimeOverlay(bool shown) {
+    _impl->overlay = shown;
+}
+bool WindowHost::FrameTimeOverlayShown() const {
+    return _impl->overlay;
+}
+int WindowHost::width() const {
+    return _impl->drawableWidth;
+}
+int WindowHost::height() const {
+    return _impl->drawableHeight;
+}
+FrameProfiler& WindowHost::profiler() {
+    return _impl->profiler;
+}
+const DrawStats& WindowHost::stats() const {
+    return _impl->stats;
+}
+bool WindowHost::HasSound() const {
+    return _impl->sound;
+}
+std::uint32_t WindowHost::WindowId() const {
+    return SDL_GetWindowID(_impl->window);
+}
 
 std::string WindowHost::RendererName() const {
     const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -565,6 +596,7 @@ std::string WindowHost::RendererName() const {
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libLLVM\nleak:libgallium\nleak:libglapi\n";
+    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libLLVM\nleak:libgallium\nleak:"
+           "libglapi\n";
 }
 #endif

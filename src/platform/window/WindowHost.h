@@ -49,7 +49,7 @@ struct DrawStats {
 // A windowed loop: PumpEvents(), world.RunFrame(dt) (the window takes part once attached:
 // pointer input in the input phase, drawing in the render phase), Present().
 class WindowHost {
-public:
+  public:
     // Null with a message naming what failed when no window or GL 3.3 context can be had.
     static std::unique_ptr<WindowHost> Open(World& world, const WindowOptions& options,
                                             std::string& error);
@@ -96,7 +96,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit WindowHost(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };

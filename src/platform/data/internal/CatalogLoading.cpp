@@ -25,7 +25,7 @@ bool StaysUnderRoot(const std::string& path) {
 
 // Guards against a file that, through its references, needs itself.
 class CycleGuard {
-public:
+  public:
     CycleGuard(std::vector<std::string>& chain, std::string key) : _chain(chain) {
         _cycle = std::find(chain.begin(), chain.end(), key) != chain.end();
         if (_cycle) {
@@ -41,7 +41,7 @@ public:
     bool IsCycle() const { return _cycle; }
     const std::string& Text() const { return _text; }
 
-private:
+  private:
     std::vector<std::string>& _chain;
     bool _cycle = false;
     std::string _text;
@@ -53,7 +53,8 @@ std::shared_ptr<const data::JsonDocument> DataLoader::LoadDocument(const Content
                                                                    const std::string& file,
                                                                    Diagnostics& diag) {
     if (!StaysUnderRoot(file)) {
-        diag.Error("'" + file + "': data file paths must be relative and stay under the assets directory");
+        diag.Error("'" + file +
+                   "': data file paths must be relative and stay under the assets directory");
         return nullptr;
     }
     std::string text;
@@ -78,7 +79,8 @@ std::shared_ptr<const CompiledTemplate> DataLoader::TemplateFor(const ContentLib
         if (auto alive = it->second.lock()) return alive;
     }
     if (!library.HasAsset(key)) {
-        diag.Error("template '" + key + "' not found in assets/catalog.json" + Context(referencedBy));
+        diag.Error("template '" + key + "' not found in assets/catalog.json" +
+                   Context(referencedBy));
         return nullptr;
     }
     CycleGuard guard(cache.preparing, key);
@@ -98,7 +100,8 @@ std::shared_ptr<const CompiledTemplate> DataLoader::TemplateFor(const ContentLib
     if (doc) compiled = DataLoader(library, *doc, diag).CompileObjects(key, false);
     if (!compiled) {
         if (!referencedBy.empty()) {
-            diag.Error("template '" + key + "' (" + file + ") failed to load" + Context(referencedBy));
+            diag.Error("template '" + key + "' (" + file + ") failed to load" +
+                       Context(referencedBy));
         }
         return nullptr;
     }
@@ -136,7 +139,8 @@ std::shared_ptr<const DataRecord> DataLoader::RecordFor(const ContentLibrary& li
     if (doc) record = DataLoader(library, *doc, diag).CompileRecord(key);
     if (!record) {
         if (!referencedBy.empty()) {
-            diag.Error("record '" + key + "' (" + file + ") failed to load" + Context(referencedBy));
+            diag.Error("record '" + key + "' (" + file + ") failed to load" +
+                       Context(referencedBy));
         }
         return nullptr;
     }

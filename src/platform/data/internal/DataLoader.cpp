@@ -40,24 +40,38 @@ namespace {
 
 std::string Describe(const ValueType& type) {
     switch (type.kind) {
-        case ValueKind::Bool: return "true or false";
-        case ValueKind::Int: return "a whole number";
-        case ValueKind::Float: return "a number";
-        case ValueKind::String: return "a text in double quotes";
-        case ValueKind::Vec2: return "an array [x, y]";
-        case ValueKind::Vec3: return "an array [x, y, z]";
-        case ValueKind::Color: return "a colour [r, g, b] or [r, g, b, a]";
-        case ValueKind::Enum: return "a whole number (an enum value)";
-        case ValueKind::ObjectRef: return "an object reference \"#id\" or null";
+        case ValueKind::Bool:
+            return "true or false";
+        case ValueKind::Int:
+            return "a whole number";
+        case ValueKind::Float:
+            return "a number";
+        case ValueKind::String:
+            return "a text in double quotes";
+        case ValueKind::Vec2:
+            return "an array [x, y]";
+        case ValueKind::Vec3:
+            return "an array [x, y, z]";
+        case ValueKind::Color:
+            return "a colour [r, g, b] or [r, g, b, a]";
+        case ValueKind::Enum:
+            return "a whole number (an enum value)";
+        case ValueKind::ObjectRef:
+            return "an object reference \"#id\" or null";
         case ValueKind::ComponentRef:
-            return "a reference to " + ReadableTypeName(*type.target) + " (\"#id:Type\", \"#id\" or null)";
+            return "a reference to " + ReadableTypeName(*type.target) +
+                   " (\"#id:Type\", \"#id\" or null)";
         case ValueKind::Record:
-            return "a " + ReadableTypeName(*type.target) + " record (\"asset:<catalog key>\" or null)";
+            return "a " + ReadableTypeName(*type.target) +
+                   " record (\"asset:<catalog key>\" or null)";
         case ValueKind::Struct:
             return "an object of " + ReadableTypeName(*type.target) + " fields";
-        case ValueKind::List: return "an array of " + Describe(*type.element);
-        case ValueKind::Template: return "an object template (\"template:<catalog key>\" or null)";
-        case ValueKind::Sprite: return "a sprite (\"sprite:<path under assets/>\" or null)";
+        case ValueKind::List:
+            return "an array of " + Describe(*type.element);
+        case ValueKind::Template:
+            return "an object template (\"template:<catalog key>\" or null)";
+        case ValueKind::Sprite:
+            return "a sprite (\"sprite:<path under assets/>\" or null)";
         case ValueKind::Binding:
             return "a binding {\"target\": \"#id:Type\", \"call\": \"Operation\", \"arg\": value}";
     }
@@ -89,11 +103,16 @@ std::string OperationList(const TypeInfo& type) {
 
 const char* ArgName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "true or false";
-        case ArgKind::Int: return "a whole number";
-        case ArgKind::Float: return "a number";
-        case ArgKind::String: return "a text";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "true or false";
+        case ArgKind::Int:
+            return "a whole number";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::String:
+            return "a text";
     }
     return "?";
 }
@@ -209,7 +228,8 @@ void DataLoader::ReadObjectHeader(const Json& node, ObjectProto& object, bool in
         if (active.is_boolean()) {
             object.active = active.get<bool>();
         } else {
-            _diag.Error(Prefix(active) + "\"active\" must be true or false, found " + Found(active));
+            _diag.Error(Prefix(active) + "\"active\" must be true or false, found " +
+                        Found(active));
         }
     }
     if (node.contains("transform")) ReadTransform(node["transform"], object);
@@ -229,7 +249,8 @@ bool DataLoader::ReadVector(const Json& j, int minCount, int maxCount, glm::vec4
 
 void DataLoader::ReadTransform(const Json& t, ObjectProto& object) {
     if (!t.is_object()) {
-        _diag.Error(Prefix(t) + "\"transform\" must be an object {\"position\", \"rotation\", \"scale\"}");
+        _diag.Error(Prefix(t) +
+                    "\"transform\" must be an object {\"position\", \"rotation\", \"scale\"}");
         return;
     }
     for (const auto& member : t.items()) {
@@ -237,8 +258,8 @@ void DataLoader::ReadTransform(const Json& t, ObjectProto& object) {
         glm::vec4 vec(0.0f);
         if (member.key() == "position" || member.key() == "rotation") {
             if (!ReadVector(v, 3, 3, vec)) {
-                _diag.Error(Prefix(v) + "transform \"" + member.key() + "\" must be [x, y, z], found " +
-                            Found(v));
+                _diag.Error(Prefix(v) + "transform \"" + member.key() +
+                            "\" must be [x, y, z], found " + Found(v));
                 continue;
             }
             (member.key() == "position" ? object.position : object.eulerDegrees) = glm::vec3(vec);
@@ -248,8 +269,8 @@ void DataLoader::ReadTransform(const Json& t, ObjectProto& object) {
             } else if (ReadVector(v, 3, 3, vec)) {
                 object.scale = glm::vec3(vec);
             } else {
-                _diag.Error(Prefix(v) + "transform \"scale\" must be [x, y, z] or a number, found " +
-                            Found(v));
+                _diag.Error(Prefix(v) +
+                            "transform \"scale\" must be [x, y, z] or a number, found " + Found(v));
             }
         } else {
             _diag.Unknown(Prefix(v) + "unknown transform member '" + member.key() +
@@ -281,8 +302,8 @@ int DataLoader::AddObject(const Json& node, int parent, const std::string& paren
         _objectPath = object.path;
     }
     RegisterId(node, index);
-    static const char* const kKnown[] = {"name", "id", "tag", "active", "transform", "components",
-                                         "children"};
+    static const char* const kKnown[] = {"name",      "id",         "tag",     "active",
+                                         "transform", "components", "children"};
     for (const auto& member : node.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), member.key()) == std::end(kKnown)) {
             _diag.Unknown(Prefix(member.value()) + "unknown object member '" + member.key() + "'");
@@ -301,7 +322,8 @@ int DataLoader::AddObject(const Json& node, int parent, const std::string& paren
     return index;
 }
 
-void DataLoader::ReadComponents(const Json& list, int objectIndex, std::vector<PendingFields>& pending) {
+void DataLoader::ReadComponents(const Json& list, int objectIndex,
+                                std::vector<PendingFields>& pending) {
     _objectPath = _proto.objects[static_cast<std::size_t>(objectIndex)].path;
     _typeName.clear();
     _fieldName.clear();
@@ -347,14 +369,17 @@ void DataLoader::ReadComponents(const Json& list, int objectIndex, std::vector<P
 
 int DataLoader::AddInstance(const Json& node, int parent, const std::string& parentPath,
                             std::vector<PendingFields>& pending) {
-    _objectPath = parentPath.empty() ? std::string("(template instance)") : parentPath + "/(template instance)";
+    _objectPath = parentPath.empty() ? std::string("(template instance)")
+                                     : parentPath + "/(template instance)";
     const Json& ref = node["template"];
     if (!ref.is_string() || !StartsWith(ref.get<std::string>(), "template:")) {
-        _diag.Error(Prefix(ref) + "\"template\" must be \"template:<catalog key>\", found " + Found(ref));
+        _diag.Error(Prefix(ref) + "\"template\" must be \"template:<catalog key>\", found " +
+                    Found(ref));
         return -1;
     }
     std::string key = ref.get<std::string>().substr(9);
-    auto inner = TemplateFor(_library, key, "referenced by a template instance in " + _doc.Where(ref), _diag);
+    auto inner = TemplateFor(_library, key,
+                             "referenced by a template instance in " + _doc.Where(ref), _diag);
     if (!inner) return -1;
     const Prototype& from = inner->proto;
 
@@ -383,11 +408,13 @@ int DataLoader::AddInstance(const Json& node, int parent, const std::string& par
     RegisterId(node, rootIndex);
     int end = static_cast<int>(_proto.objects.size());
 
-    static const char* const kKnown[] = {"template", "name", "id", "tag", "active", "transform",
+    static const char* const kKnown[] = {"template",   "name",     "id",
+                                         "tag",        "active",   "transform",
                                          "components", "children", "overrides"};
     for (const auto& member : node.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), member.key()) == std::end(kKnown)) {
-            _diag.Unknown(Prefix(member.value()) + "unknown template instance member '" + member.key() + "'");
+            _diag.Unknown(Prefix(member.value()) + "unknown template instance member '" +
+                          member.key() + "'");
         }
     }
     if (node.contains("components")) ReadComponents(node["components"], rootIndex, pending);
@@ -406,14 +433,15 @@ int DataLoader::AddInstance(const Json& node, int parent, const std::string& par
         _fieldName.clear();
         const Json& overrides = node["overrides"];
         if (!overrides.is_array()) {
-            _diag.Error(Prefix(overrides) + "\"overrides\" must be an array of {\"object\", \"type\", \"fields\"}");
+            _diag.Error(Prefix(overrides) +
+                        "\"overrides\" must be an array of {\"object\", \"type\", \"fields\"}");
             return rootIndex;
         }
         for (const Json& o : overrides) {
             _objectPath = rootPath;
             _typeName.clear();
-            if (!o.is_object() || !o.contains("type") || !o["type"].is_string() || !o.contains("fields") ||
-                !o["fields"].is_object()) {
+            if (!o.is_object() || !o.contains("type") || !o["type"].is_string() ||
+                !o.contains("fields") || !o["fields"].is_object()) {
                 _diag.Error(Prefix(o) +
                             "an override is {\"object\": \"<path inside the instance>\", \"type\": "
                             "\"Component\", \"fields\": {...}}");
@@ -439,7 +467,8 @@ int DataLoader::AddInstance(const Json& node, int parent, const std::string& par
             std::string typeName = o["type"].get<std::string>();
             const TypeInfo* type = _library.Types().Find(typeName);
             if (!type) {
-                _diag.Unknown(Prefix(o["type"]) + "unknown component type '" + typeName + "' in override");
+                _diag.Unknown(Prefix(o["type"]) + "unknown component type '" + typeName +
+                              "' in override");
                 continue;
             }
             const auto& components = _proto.objects[static_cast<std::size_t>(target)].components;
@@ -451,7 +480,8 @@ int DataLoader::AddInstance(const Json& node, int parent, const std::string& par
                 }
             }
             if (slot < 0) {
-                _diag.Error(Prefix(o["type"]) + "the object has no " + typeName + " component to override");
+                _diag.Error(Prefix(o["type"]) + "the object has no " + typeName +
+                            " component to override");
                 continue;
             }
             pending.push_back({target, slot, &o["fields"], true});
@@ -596,8 +626,8 @@ bool DataLoader::CompileValue(const Json& j, const ValueType& type, CompiledValu
                 }
                 _fieldName = outer + "." + member.key();
                 if (!field) {
-                    _diag.Unknown(Prefix(member.value()) + "unknown field '" + member.key() + "' of " +
-                                  ReadableTypeName(*type.target));
+                    _diag.Unknown(Prefix(member.value()) + "unknown field '" + member.key() +
+                                  "' of " + ReadableTypeName(*type.target));
                     continue;
                 }
                 CompiledValue value;
@@ -636,8 +666,9 @@ bool DataLoader::ResolveTarget(const Json& j, std::string_view text, int& object
     }
     text.remove_prefix(1);  // '#'
     std::string id(text.substr(0, text.find(':')));
-    std::string typeName = text.find(':') == std::string_view::npos ? std::string()
-                                                                     : std::string(text.substr(text.find(':') + 1));
+    std::string typeName = text.find(':') == std::string_view::npos
+                               ? std::string()
+                               : std::string(text.substr(text.find(':') + 1));
     auto it = _ids.find(id);
     if (it == _ids.end()) {
         _diag.Error(Prefix(j) + "no object with id '" + id + "' in " + _doc.File() +
@@ -650,7 +681,8 @@ bool DataLoader::ResolveTarget(const Json& j, std::string_view text, int& object
     if (!typeName.empty()) {
         named = _library.Types().Find(typeName);
         if (!named || !named->isComponent) {
-            _diag.Error(Prefix(j) + "unknown component type '" + typeName + "' in reference " + j.dump());
+            _diag.Error(Prefix(j) + "unknown component type '" + typeName + "' in reference " +
+                        j.dump());
             return false;
         }
     }
@@ -669,7 +701,8 @@ bool DataLoader::ResolveTarget(const Json& j, std::string_view text, int& object
             *operation = c.FindOperation(operationName);
             if (!*operation) {
                 if (named) {
-                    _diag.Error(Prefix(j) + c.name + " has no operation '" + std::string(operationName) +
+                    _diag.Error(Prefix(j) + c.name + " has no operation '" +
+                                std::string(operationName) +
                                 "' (its operations: " + OperationList(c) + ")");
                     return false;
                 }
@@ -693,13 +726,16 @@ bool DataLoader::ResolveTarget(const Json& j, std::string_view text, int& object
 }
 
 bool DataLoader::CompileComponentRef(const Json& j, const ValueType& type, CompiledValue& out) {
-    return ResolveTarget(j, j.get_ref<const std::string&>(), out.object, out.slot, &type, nullptr, {});
+    return ResolveTarget(j, j.get_ref<const std::string&>(), out.object, out.slot, &type, nullptr,
+                         {});
 }
 
 bool DataLoader::CompileBinding(const Json& j, CompiledValue& out) {
     if (!j.contains("target") || !j["target"].is_string() ||
-        !StartsWith(j["target"].get<std::string>(), "#") || !j.contains("call") || !j["call"].is_string()) {
-        _diag.Error(Prefix(j) + "a binding is {\"target\": \"#id:Type\", \"call\": \"Operation\"} with an "
+        !StartsWith(j["target"].get<std::string>(), "#") || !j.contains("call") ||
+        !j["call"].is_string()) {
+        _diag.Error(Prefix(j) +
+                    "a binding is {\"target\": \"#id:Type\", \"call\": \"Operation\"} with an "
                     "optional \"arg\"");
         return false;
     }
@@ -711,7 +747,8 @@ bool DataLoader::CompileBinding(const Json& j, CompiledValue& out) {
     ArgKind wants = out.operation->arg;
     if (!j.contains("arg")) {
         if (wants != ArgKind::None) {
-            _diag.Error(Prefix(j) + "operation '" + call + "' takes " + ArgName(wants) + ": add \"arg\"");
+            _diag.Error(Prefix(j) + "operation '" + call + "' takes " + ArgName(wants) +
+                        ": add \"arg\"");
             return false;
         }
         return true;
@@ -719,7 +756,8 @@ bool DataLoader::CompileBinding(const Json& j, CompiledValue& out) {
     const Json& arg = j["arg"];
     bool fits = false;
     switch (wants) {
-        case ArgKind::None: break;
+        case ArgKind::None:
+            break;
         case ArgKind::Bool:
             fits = arg.is_boolean();
             if (fits) out.arg = arg.get<bool>();
@@ -738,7 +776,8 @@ bool DataLoader::CompileBinding(const Json& j, CompiledValue& out) {
             break;
     }
     if (!fits) {
-        _diag.Error(Prefix(arg) + "operation '" + call + "' takes " + ArgName(wants) + ", found " + Found(arg));
+        _diag.Error(Prefix(arg) + "operation '" + call + "' takes " + ArgName(wants) + ", found " +
+                    Found(arg));
         return false;
     }
     return true;
@@ -752,7 +791,8 @@ std::shared_ptr<DataRecord> DataLoader::CompileRecord(const std::string& key) {
     _inRecord = true;
     const Json& typeJson = root["record"];
     if (!typeJson.is_string()) {
-        _diag.Error(_doc.Where(typeJson) + ": \"record\" must name a record type, found " + Found(typeJson));
+        _diag.Error(_doc.Where(typeJson) + ": \"record\" must name a record type, found " +
+                    Found(typeJson));
         return nullptr;
     }
     std::string typeName = typeJson.get<std::string>();

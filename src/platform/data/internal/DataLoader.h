@@ -33,7 +33,7 @@ struct Diagnostics {
 // Compiles data files into prototypes and records. One instance per file being compiled; the
 // static functions prepare (and cache) catalog entries, guarding against cycles.
 class DataLoader {
-public:
+  public:
     DataLoader(const ContentLibrary& library, const data::JsonDocument& doc, Diagnostics& diag);
 
     // {"objects": [...]} (scene) or one object (template).
@@ -58,7 +58,7 @@ public:
                                                             Diagnostics& diag);
     static bool IsRecordFile(const data::JsonDocument& doc);
 
-private:
+  private:
     struct PendingFields;
     int AddObject(const data::Json& node, int parent, const std::string& parentPath,
                   std::vector<PendingFields>& pending);
@@ -66,7 +66,8 @@ private:
                     std::vector<PendingFields>& pending);
     void ReadObjectHeader(const data::Json& node, ObjectProto& object, bool instance);
     void ReadTransform(const data::Json& node, ObjectProto& object);
-    void ReadComponents(const data::Json& list, int objectIndex, std::vector<PendingFields>& pending);
+    void ReadComponents(const data::Json& list, int objectIndex,
+                        std::vector<PendingFields>& pending);
     void RegisterId(const data::Json& node, int objectIndex);
     void CompileFields(const PendingFields& pending);
 

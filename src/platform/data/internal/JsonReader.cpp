@@ -20,7 +20,7 @@ struct ParseFailure {
 // recorded in document order and matched to the finished tree afterwards, because values move
 // while their parents grow.
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : _text(text) {}
 
     Json ParseDocument() {
@@ -33,7 +33,7 @@ public:
 
     std::vector<TextPosition>& Positions() { return _positions; }
 
-private:
+  private:
     static constexpr int kMaxDepth = 200;
 
     [[noreturn]] void Fail(std::string what) { throw ParseFailure{Here(), std::move(what)}; }
@@ -74,12 +74,21 @@ private:
         if (depth > kMaxDepth) Fail("values nested too deeply");
         _positions.push_back(Here());
         switch (Peek()) {
-            case '{': return ParseObject(depth);
-            case '[': return ParseArray(depth);
-            case '"': return Json(ParseString());
-            case 't': Word("true"); return Json(true);
-            case 'f': Word("false"); return Json(false);
-            case 'n': Word("null"); return Json(nullptr);
+            case '{':
+                return ParseObject(depth);
+            case '[':
+                return ParseArray(depth);
+            case '"':
+                return Json(ParseString());
+            case 't':
+                Word("true");
+                return Json(true);
+            case 'f':
+                Word("false");
+                return Json(false);
+            case 'n':
+                Word("null");
+                return Json(nullptr);
             default:
                 if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return ParseNumber();
                 Fail("expected a value" + Found());
@@ -104,7 +113,8 @@ private:
             if (Peek() != '"') Fail("expected a member name in double quotes" + Found());
             TextPosition keyAt = Here();
             std::string key = ParseString();
-            if (object.contains(key)) throw ParseFailure{keyAt, "member '" + key + "' appears twice"};
+            if (object.contains(key))
+                throw ParseFailure{keyAt, "member '" + key + "' appears twice"};
             SkipSpace();
             Expect(':', "':' after a member name");
             SkipSpace();
@@ -199,14 +209,30 @@ private:
             if (AtEnd()) Fail("the text is not closed with '\"'");
             Advance();
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned cp = ParseHex4();
                     if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -223,7 +249,8 @@ private:
                     AppendUtf8(out, cp);
                     break;
                 }
-                default: Fail(std::string("unknown escape '\\") + e + "'");
+                default:
+                    Fail(std::string("unknown escape '\\") + e + "'");
             }
         }
     }
@@ -249,7 +276,8 @@ private:
             isFloat = true;
             Advance();
             if (Peek() == '+' || Peek() == '-') Advance();
-            if (!(Peek() >= '0' && Peek() <= '9')) Fail("expected a digit in the exponent" + Found());
+            if (!(Peek() >= '0' && Peek() <= '9'))
+                Fail("expected a digit in the exponent" + Found());
             while (Peek() >= '0' && Peek() <= '9') Advance();
         }
         std::string_view digits = _text.substr(start, _at - start);

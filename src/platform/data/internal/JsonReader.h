@@ -21,7 +21,7 @@ struct TextPosition {
 // A parsed data file: its values, and where each value starts in the file, so every message
 // about a value can name file:line:column.
 class JsonDocument {
-public:
+  public:
     const std::string& File() const { return _file; }
     const Json& Root() const { return _root; }
     // Where a value of this document starts; {0, 0} for values not from this document.
@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<JsonDocument> Parse(std::string file, std::string_view text,
                                                std::string& error);
 
-private:
+  private:
     std::string _file;
     Json _root;
     std::unordered_map<const Json*, TextPosition> _positions;

@@ -77,7 +77,7 @@ struct Prototype {
 };
 
 class CompiledTemplate final : public ObjectTemplate {
-public:
+  public:
     CompiledTemplate(std::string key, std::string file) {
         _key = std::move(key);
         _file = std::move(file);

@@ -11,7 +11,7 @@ namespace cardrive::platform {
 // One background thread running jobs in the order given. The destructor finishes the job in
 // progress, drops the rest and joins, so nothing runs after its owner is gone.
 class WorkerThread {
-public:
+  public:
     WorkerThread() : _thread([this] { Loop(); }) {}
     ~WorkerThread() {
         {
@@ -33,7 +33,7 @@ public:
         _wake.notify_one();
     }
 
-private:
+  private:
     void Loop() {
         for (;;) {
             std::function<void()> job;
