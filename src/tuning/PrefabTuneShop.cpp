@@ -97,8 +97,9 @@ bool PrefabTuneShop::Buy(int index) {
             ProcessBuy(*world, key, itemIndex, index, tune);
         });
         ads->ShowRewarded();
-        // No video could be shown (none cached yet, or one already on show): the ad service has
-        // dropped the step, so the shop must not close as if the item were on its way.
+        // No video could be shown (none cached yet): the ad service has dropped the step, so
+        // the shop must not close as if the item were on its way. A video already on show
+        // takes the step along instead.
         if (!*paid && !ads->_onCompleteRewarded.HasListeners()) {
             Log::Warning("item '" + item.AssetKey() +
                          "': no rewarded video could be shown; nothing was bought");
