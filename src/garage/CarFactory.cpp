@@ -21,16 +21,15 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
     platform::AssetSystem& assets = *world.services().assets;
     const std::string key = CarKey(index);
     platform::AssetHandle handle = assets.LoadAsync(key);
+    // Gives the load back on every way out that does not hand it to the release registry,
+    // including the scene going away mid-load, which destroys this routine at its wait.
+    platform::ReleaseUnlessKept guard{assets, handle};
     co_await platform::WaitFor{handle};
 
-    if (!IsLatest(request)) {
-        assets.Release(handle);
-        co_return;
-    }
+    if (!IsLatest(request)) co_return;
     if (!handle->Succeeded() || !handle->Template()) {
         Log::Error("car template '" + key + "' failed to load" +
                    (handle->Error().empty() ? std::string() : ": " + handle->Error()));
-        assets.Release(handle);
         _onCarFailed.Invoke(index);
         co_return;
     }
@@ -47,7 +46,6 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
     if (!car) {
         Log::Error("car template '" + key + "' has no VehicleController on its root");
         if (object) world.Destroy(object);
-        assets.Release(handle);
         _onCarFailed.Invoke(index);
         co_return;
     }
@@ -68,6 +66,7 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
                 if (!life.expired() && carRef) CarReady(carRef.Get(), request);
             });
     }
+    guard.kept = true;
     AssetsUnloader::RegisterAsset(handle);
 }
 

@@ -222,3 +222,25 @@ TEST_F(CarSpawnerTest, ADisabledSpawnerAnnouncesNothingMore) {
 
 }  // namespace
 }  // namespace cardrive::testing
+
+namespace cardrive::testing {
+namespace {
+
+TEST_F(CarSpawnerTest, LeavingTheSceneWhileTheCarLoadsGivesTheLoadBack) {
+    AddScene("Empty", "");
+    Start();
+    const std::size_t before = assets->LiveHandleCount();
+    for (int round = 0; round < 20; ++round) {
+        Enter();
+        Frames(1);  // the car is requested, and its template is still on its way
+        ASSERT_TRUE(scenes->LoadSceneNow("Empty"));
+        Frames(1);
+    }
+    EXPECT_LE(assets->LiveHandleCount(), before) << "every abandoned car load was released";
+    // The game still spawns normally afterwards.
+    Enter();
+    ASSERT_TRUE(WaitForCar());
+}
+
+}  // namespace
+}  // namespace cardrive::testing

@@ -70,4 +70,15 @@ class AssetSystem {
     std::unique_ptr<Impl> _impl;
 };
 
+// Gives a load back when it goes out of scope unless it was kept: a routine destroyed at its
+// wait (its scene went away mid-load) then releases what it was waiting for.
+struct ReleaseUnlessKept {
+    AssetSystem& assets;
+    AssetHandle handle;
+    bool kept = false;
+    ~ReleaseUnlessKept() {
+        if (!kept) assets.Release(handle);
+    }
+};
+
 }  // namespace cardrive::platform
