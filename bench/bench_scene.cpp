@@ -1,0 +1,114 @@
+// A change of scene with the shipped content: building the garage scene (the game's own work,
+// without the 200 ms the scene flow holds back), and the same plus the frames until its car
+// has loaded and been announced. Counters report objects and asset handles alive after each
+// change, which must stay flat however many changes there were.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "AllGameTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/ads/LocalAdProvider.h"
+#include "platform/app/AppPlatform.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+using namespace cardrive;
+using namespace cardrive::platform;
+
+struct Game {
+    Game() {
+        std::random_device rd;
+        dataDir =
+            std::filesystem::temp_directory_path() / ("cardrive-bench-scene-" + std::to_string(rd()));
+        RegisterPlatformTypes(types);
+        RegisterAllGameTypes(types);
+        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
+        PreferencesStore::Options options;
+        options.directory = dataDir.string();
+        prefs = std::make_unique<PreferencesStore>(options);
+        world = std::make_unique<World>();
+        world->services().prefs = prefs.get();
+        world->services().types = &types;
+        assets = std::make_unique<AssetSystem>(*world, *content);
+        world->services().assets = assets.get();
+        scenes = static_cast<SceneManager*>(
+            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
+        world->services().scenes = scenes;
+        AppConfig config;
+        config.packageId = "bench";
+        world->AddSystem(std::make_unique<AppPlatform>(config));
+        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
+        scenes->LoadSceneNow("Start");
+    }
+    ~Game() {
+        world->services().assets = nullptr;
+        world.reset();
+        assets.reset();
+        prefs->Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    // Runs frames, giving the asset worker a moment each, until the garage's car is out.
+    bool UntilCar() {
+        for (int i = 0; i < 5000; ++i) {
+            if (world->FindWithTag("Player")) return true;
+            world->RunFrame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return false;
+    }
+
+    std::filesystem::path dataDir;
+    TypeRegistry types;
+    std::unique_ptr<ContentLibrary> content;
+    std::unique_ptr<PreferencesStore> prefs;
+    std::unique_ptr<World> world;
+    std::unique_ptr<AssetSystem> assets;
+    SceneManager* scenes = nullptr;
+};
+
+void Report(benchmark::State& state, Game& game) {
+    state.counters["objects"] = static_cast<double>(game.world->ObjectCount());
+    state.counters["handles"] = static_cast<double>(game.assets->LiveHandleCount());
+}
+
+void BM_BuildGarageScene(benchmark::State& state) {
+    LogCapture quiet;
+    Game game;
+    for (auto _ : state) {
+        if (!game.scenes->LoadSceneNow("Garage")) state.SkipWithError("the garage failed to load");
+        game.world->RunFrame(1.0f / 60.0f);  // end-of-frame destruction of the old scene
+    }
+    Report(state, game);
+}
+BENCHMARK(BM_BuildGarageScene)->Unit(benchmark::kMillisecond);
+
+void BM_GarageSceneUntilItsCarIsOut(benchmark::State& state) {
+    LogCapture quiet;
+    Game game;
+    for (auto _ : state) {
+        if (!game.scenes->LoadSceneNow("Garage") || !game.UntilCar()) {
+            state.SkipWithError("the garage's car never came");
+            break;
+        }
+    }
+    Report(state, game);
+}
+BENCHMARK(BM_GarageSceneUntilItsCarIsOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
