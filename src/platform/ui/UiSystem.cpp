@@ -40,9 +40,15 @@ const std::vector<Canvas*>& UiSystem::RootCanvases(World& world) {
         if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;
         roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder() < b->sortingOrder();
-    });
+    // Stable, in place: std::stable_sort takes a temporary buffer from the heap on every call,
+    // and there are only a handful of root canvases.
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        Canvas* canvas = roots[i];
+        std::size_t j = i;
+        for (; j > 0 && roots[j - 1]->sortingOrder() > canvas->sortingOrder(); --j)
+            roots[j] = roots[j - 1];
+        roots[j] = canvas;
+    }
     return roots;
 }
 
