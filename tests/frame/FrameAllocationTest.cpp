@@ -30,6 +30,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/PlayerActions.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/GameBehavior.h"
 
@@ -104,8 +106,8 @@ class FrameAllocationTest : public ::testing::Test {
             return content->Setting(key, fallback);
         });
         config.probeUrl.clear();
-        auto* app = static_cast<AppPlatform*>(
-            world->AddSystem(std::make_unique<AppPlatform>(config)));
+        auto* app =
+            static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
         app->SetOpener([](const std::string&) { return true; });
         world->AddSystem(std::make_unique<LocalAdProvider>(*world));
         UiSystem::Of(*world).SetScreenSize(*world, 1280, 720);
@@ -131,20 +133,26 @@ class FrameAllocationTest : public ::testing::Test {
     // The garage with its car out and the banner shown, then a while for anything late.
     void EnterGarage() {
         Boot();
-        ASSERT_TRUE(RunUntil([&] {
-            return scenes->ActiveSceneName() == "Garage" && world->FindWithTag("Player");
-        }));
+        ASSERT_TRUE(RunUntil(
+            [&] { return scenes->ActiveSceneName() == "Garage" && world->FindWithTag("Player"); }));
         ASSERT_TRUE(RunUntil([&] { return AdSdk::Of(*world)->IsShowing(AdType::BannerTop); }));
         SettleFor(2.0);
     }
 
-    // Allocations on this thread over the counted frames.
-    int CountSteadyFrames() {
+    // Allocations on this thread over the counted frames; `eachFrame` runs before each.
+    template <class EachFrame>
+    int CountSteadyFrames(EachFrame eachFrame) {
         tAllocations = 0;
         tCounting = true;
-        for (int i = 0; i < kCountedFrames; ++i) world->RunFrame(kFrame);
+        for (int i = 0; i < kCountedFrames; ++i) {
+            eachFrame();
+            world->RunFrame(kFrame);
+        }
         tCounting = false;
         return tAllocations;
+    }
+    int CountSteadyFrames() {
+        return CountSteadyFrames([] {});
     }
 
     TypeRegistry types;
@@ -169,6 +177,29 @@ TEST_F(FrameAllocationTest, GarageWithItsCarOutAllocatesNothing) {
     ASSERT_NO_FATAL_FAILURE(EnterGarage());
     EXPECT_EQ(CountSteadyFrames(), 0);
     EXPECT_EQ(scenes->ActiveSceneName(), "Garage");
+}
+
+// The window hit-tests on every move of the mouse: a pointer wandering over the garage's
+// buttons costs nothing either.
+TEST_F(FrameAllocationTest, PointerMovingOverTheGarageAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    ASSERT_NO_FATAL_FAILURE(EnterGarage());
+    GameObject* paint = world->Find("Canvas/TuneMenu/PaintButton");
+    ASSERT_TRUE(paint && paint->GetComponent<RectTransform>());
+    const glm::vec2 over =
+        glm::vec2(paint->GetComponent<RectTransform>()->WorldPointAt({0.5f, 0.5f}));
+    const glm::vec2 away = {1.0f, 1.0f};
+    Selectable* const expected = paint->GetComponent<Button>();
+    UiSystem::Of(*world).HitTest(*world, over);  // the pointer has been here before
+    int frame = 0;
+    int wrongHits = 0;
+    const int allocations = CountSteadyFrames([&] {
+        const bool onButton = frame++ % 2 == 0;
+        Selectable* hit = UiSystem::Of(*world).HitTest(*world, onButton ? over : away);
+        if (onButton && hit != expected) ++wrongHits;
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(wrongHits, 0);
 }
 
 // A shop opened from the tune menu, with one preview chosen as a player would.
