@@ -240,6 +240,9 @@ TEST_P(ShopFrameAllocationTest, OpenShopAfterAPreviewAllocatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Shops, ShopFrameAllocationTest,
     ::testing::Values(ShopCase{"Paint", "PaintButton", "ColorShop/Panel/Picker", -1},
+                      ShopCase{"Glass", "GlassButton", "ColorShop/Panel/Picker", -1},
+                      ShopCase{"Neon", "NeonButton", "ColorShop/Panel/Picker", -1},
+                      ShopCase{"Material", "MaterialButton", "ItemShop/Panel/Items", 3},
                       ShopCase{"Rims", "RimsButton", "ItemShop/Panel/Items", 2}),
     [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
 
