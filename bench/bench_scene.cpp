@@ -31,8 +31,8 @@ using namespace cardrive::platform;
 struct Game {
     Game() {
         std::random_device rd;
-        dataDir =
-            std::filesystem::temp_directory_path() / ("cardrive-bench-scene-" + std::to_string(rd()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("cardrive-bench-scene-" + std::to_string(rd()));
         RegisterPlatformTypes(types);
         RegisterAllGameTypes(types);
         content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
