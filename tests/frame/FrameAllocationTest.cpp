@@ -1,7 +1,7 @@
 // A steady frame of the shipped game allocates nothing on the heap: the garage with its car out
-// and the banner on show, and the same with a tune shop open after a colour was previewed. The
-// game is booted the way the application does it, and the main thread's allocations are
-// counted by replacing the global allocator for this test program.
+// and the banner on show, the same with the pointer moving over its buttons, and with each tune
+// shop open after a preview. The game is booted the way the application does it, and the main
+// thread's allocations are counted by replacing the global allocator for this test program.
 #include <gtest/gtest.h>
 
 #include <chrono>
