@@ -40,9 +40,15 @@ const std::vector<Canvas*>& UiSystem::RootCanvases(World& world) {
         if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;
         roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder() < b->sortingOrder();
-    });
+    // Stable, in place: std::stable_sort takes a temporary buffer from the heap on every call,
+    // and there are only a handful of root canvases.
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        Canvas* canvas = roots[i];
+        std::size_t j = i;
+        for (; j > 0 && roots[j - 1]->sortingOrder() > canvas->sortingOrder(); --j)
+            roots[j] = roots[j - 1];
+        roots[j] = canvas;
+    }
     return roots;
 }
 
@@ -56,17 +62,20 @@ void LayoutTree(GameObject& object) {
     for (Transform* child : object.transform().Children()) LayoutTree(child->Owner());
 }
 
-// Depth first, in drawing order: a later widget is drawn over an earlier one.
-void CollectHits(GameObject& object, const glm::vec2& point, std::vector<Selectable*>& hits) {
+// Depth first, in drawing order: a later widget is drawn over an earlier one. `scratch` holds
+// one object's widgets at a time, so a hit test reuses it rather than allocating per object.
+void CollectHits(GameObject& object, const glm::vec2& point, std::vector<Selectable*>& hits,
+                 std::vector<Selectable*>& scratch) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* rect = object.GetComponent<RectTransform>()) {
-        std::vector<Selectable*> selectables;
-        object.GetComponents(selectables);
-        for (Selectable* s : selectables) {
+        scratch.clear();
+        object.GetComponents(scratch);
+        for (Selectable* s : scratch) {
             if (s->IsOperable() && rect->ContainsWorldPoint(point)) hits.push_back(s);
         }
     }
-    for (Transform* child : object.transform().Children()) CollectHits(child->Owner(), point, hits);
+    for (Transform* child : object.transform().Children())
+        CollectHits(child->Owner(), point, hits, scratch);
 }
 
 }  // namespace
@@ -78,17 +87,24 @@ void UiSystem::UpdateLayout(World& world) {
     }
 }
 
-std::vector<Selectable*> UiSystem::HitTestAll(World& world, const glm::vec2& screenPoint) {
+// The window's pointer routing hit-tests on every move of the mouse, so the lists are members
+// reused from one test to the next.
+const std::vector<Selectable*>& UiSystem::CollectHitsTopmostFirst(World& world,
+                                                                  const glm::vec2& screenPoint) {
     UpdateLayout(world);
-    std::vector<Selectable*> hits;
-    const std::vector<Canvas*> canvases = RootCanvases(world);
-    for (Canvas* canvas : canvases) CollectHits(canvas->gameObject(), screenPoint, hits);
-    std::reverse(hits.begin(), hits.end());
-    return hits;
+    _hits.clear();
+    for (Canvas* canvas : RootCanvases(world))
+        CollectHits(canvas->gameObject(), screenPoint, _hits, _scratch);
+    std::reverse(_hits.begin(), _hits.end());
+    return _hits;
+}
+
+std::vector<Selectable*> UiSystem::HitTestAll(World& world, const glm::vec2& screenPoint) {
+    return CollectHitsTopmostFirst(world, screenPoint);
 }
 
 Selectable* UiSystem::HitTest(World& world, const glm::vec2& screenPoint) {
-    auto hits = HitTestAll(world, screenPoint);
+    const auto& hits = CollectHitsTopmostFirst(world, screenPoint);
     return hits.empty() ? nullptr : hits.front();
 }
 

@@ -41,9 +41,14 @@ class UiSystem : public FrameSystem {
     void Render(World& world) override { UpdateLayout(world); }
 
   private:
+    const std::vector<Selectable*>& CollectHitsTopmostFirst(World& world,
+                                                            const glm::vec2& screenPoint);
+
     ScreenSize _screen;
     std::vector<Canvas*> _allCanvases;
     std::vector<Canvas*> _rootCanvases;
+    std::vector<Selectable*> _hits;
+    std::vector<Selectable*> _scratch;
 };
 
 }  // namespace cardrive::platform

@@ -1,0 +1,250 @@
+// A steady frame of the shipped game allocates nothing on the heap: the garage with its car out
+// and the banner on show, the same with the pointer moving over its buttons, and with each tune
+// shop open after a preview. The game is booted the way the application does it, and the main
+// thread's allocations are counted by replacing the global allocator for this test program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "AllGameTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/LocalAdProvider.h"
+#include "platform/app/AppPlatform.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/prefs/FlushMoments.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/PlayerActions.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/GameBehavior.h"
+
+namespace {
+thread_local bool tCounting = false;
+thread_local int tAllocations = 0;
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Our new is malloc, so free is the matching release; the compiler cannot see that pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (tCounting) ++tAllocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#endif
+
+namespace cardrive::testing {
+namespace {
+
+using namespace cardrive::platform;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCountedFrames = 300;
+
+class FrameAllocationTest : public ::testing::Test {
+  protected:
+    FrameAllocationTest() {
+        std::random_device rd;
+        _dataDir = std::filesystem::temp_directory_path() /
+                   ("cardrive-frame-" + std::to_string(rd()) + std::to_string(rd()));
+        RegisterPlatformTypes(types);
+        RegisterAllGameTypes(types);
+        GameBehavior::IsInMission = false;
+    }
+    ~FrameAllocationTest() override {
+        if (world) world->services().assets = nullptr;
+        world.reset();
+        assets.reset();
+        if (prefs) prefs->Close();
+        prefs.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_dataDir, ec);
+    }
+
+    // As the application starts: the same services, systems and start scene.
+    void Boot() {
+        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
+        ASSERT_TRUE(content->IsOpen());
+        PreferencesStore::Options options;
+        options.directory = _dataDir.string();
+        prefs = std::make_unique<PreferencesStore>(options);
+        world = std::make_unique<World>();
+        world->time().fixedDeltaTime =
+            static_cast<float>(content->SettingNumber("fixedDeltaTime", 0.02));
+        world->services().prefs = prefs.get();
+        world->services().types = &types;
+        assets = std::make_unique<AssetSystem>(*world, *content);
+        world->services().assets = assets.get();
+        world->AddSystem(std::make_unique<FlushMoments>(*prefs));
+        scenes = static_cast<SceneManager*>(
+            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
+        world->services().scenes = scenes;
+        AppConfig config = ResolveAppConfig([&](std::string_view key, std::string_view fallback) {
+            return content->Setting(key, fallback);
+        });
+        config.probeUrl.clear();
+        auto* app =
+            static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
+        app->SetOpener([](const std::string&) { return true; });
+        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
+        UiSystem::Of(*world).SetScreenSize(*world, 1280, 720);
+        RenderSystem::Of(*world).Configure(*content);
+        AudioSystem::Of(*world).SetAssetsDirectory(CARDRIVE_ASSETS_DIR);
+        ASSERT_TRUE(scenes->LoadSceneNow("Start"));
+    }
+
+    // Frames with a moment each for the workers, until the condition holds or time runs out.
+    template <class Condition>
+    bool RunUntil(Condition condition, double seconds = 10.0) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (condition()) return true;
+            world->RunFrame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
+    void SettleFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    // The garage with its car out and the banner shown, then a while for anything late.
+    void EnterGarage() {
+        Boot();
+        ASSERT_TRUE(RunUntil(
+            [&] { return scenes->ActiveSceneName() == "Garage" && world->FindWithTag("Player"); }));
+        ASSERT_TRUE(RunUntil([&] { return AdSdk::Of(*world)->IsShowing(AdType::BannerTop); }));
+        SettleFor(2.0);
+    }
+
+    // Allocations on this thread over the counted frames; `eachFrame` runs before each.
+    template <class EachFrame>
+    int CountSteadyFrames(EachFrame eachFrame) {
+        tAllocations = 0;
+        tCounting = true;
+        for (int i = 0; i < kCountedFrames; ++i) {
+            eachFrame();
+            world->RunFrame(kFrame);
+        }
+        tCounting = false;
+        return tAllocations;
+    }
+    int CountSteadyFrames() {
+        return CountSteadyFrames([] {});
+    }
+
+    TypeRegistry types;
+    std::unique_ptr<ContentLibrary> content;
+    std::unique_ptr<PreferencesStore> prefs;
+    std::unique_ptr<World> world;
+    std::unique_ptr<AssetSystem> assets;
+    SceneManager* scenes = nullptr;
+
+  private:
+    std::filesystem::path _dataDir;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer owns the allocator"
+#else
+#define SKIP_UNDER_SANITIZER() (void)0
+#endif
+
+TEST_F(FrameAllocationTest, GarageWithItsCarOutAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    ASSERT_NO_FATAL_FAILURE(EnterGarage());
+    EXPECT_EQ(CountSteadyFrames(), 0);
+    EXPECT_EQ(scenes->ActiveSceneName(), "Garage");
+}
+
+// The window hit-tests on every move of the mouse: a pointer wandering over the garage's
+// buttons costs nothing either.
+TEST_F(FrameAllocationTest, PointerMovingOverTheGarageAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    ASSERT_NO_FATAL_FAILURE(EnterGarage());
+    GameObject* paint = world->Find("Canvas/TuneMenu/PaintButton");
+    ASSERT_TRUE(paint && paint->GetComponent<RectTransform>());
+    const glm::vec2 over =
+        glm::vec2(paint->GetComponent<RectTransform>()->WorldPointAt({0.5f, 0.5f}));
+    const glm::vec2 away = {1.0f, 1.0f};
+    Selectable* const expected = paint->GetComponent<Button>();
+    UiSystem::Of(*world).HitTest(*world, over);  // the pointer has been here before
+    int frame = 0;
+    int wrongHits = 0;
+    const int allocations = CountSteadyFrames([&] {
+        const bool onButton = frame++ % 2 == 0;
+        Selectable* hit = UiSystem::Of(*world).HitTest(*world, onButton ? over : away);
+        if (onButton && hit != expected) ++wrongHits;
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(wrongHits, 0);
+}
+
+// A shop opened from the tune menu, with one preview chosen as a player would.
+struct ShopCase {
+    const char* name;
+    const char* menuButton;  // under Canvas/TuneMenu
+    const char* preview;     // the colour picker, or the list of item buttons
+    int item;                // which item button previews; -1 for the picker
+};
+
+class ShopFrameAllocationTest : public FrameAllocationTest,
+                                public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(ShopFrameAllocationTest, OpenShopAfterAPreviewAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    const ShopCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EnterGarage());
+    GameObject* open = world->Find(std::string("Canvas/TuneMenu/") + c.menuButton);
+    ASSERT_TRUE(open && open->GetComponent<Button>());
+    ASSERT_TRUE(PlayerActions::Press(*open->GetComponent<Button>()));
+    GameObject* preview = world->Find(c.preview);
+    ASSERT_TRUE(preview && preview->ActiveInHierarchy()) << c.preview;
+    if (c.item < 0) {
+        ASSERT_TRUE(preview->GetComponent<ColorPicker>());
+        ASSERT_TRUE(PlayerActions::PickColor(*preview->GetComponent<ColorPicker>(),
+                                             Color{0.9f, 0.5f, 0.1f, 1.0f}));
+    } else {
+        ASSERT_LT(c.item, preview->transform().ChildCount());
+        auto* item = preview->transform().Child(c.item)->Owner().GetComponent<Button>();
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(PlayerActions::Press(*item));
+    }
+    SettleFor(1.0);
+    EXPECT_EQ(CountSteadyFrames(), 0);
+    EXPECT_TRUE(preview->ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, ShopFrameAllocationTest,
+    ::testing::Values(ShopCase{"Paint", "PaintButton", "ColorShop/Panel/Picker", -1},
+                      ShopCase{"Glass", "GlassButton", "ColorShop/Panel/Picker", -1},
+                      ShopCase{"Neon", "NeonButton", "ColorShop/Panel/Picker", -1},
+                      ShopCase{"Material", "MaterialButton", "ItemShop/Panel/Items", 3},
+                      ShopCase{"Rims", "RimsButton", "ItemShop/Panel/Items", 2}),
+    [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cardrive::testing
