@@ -31,7 +31,12 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "shell/GameBehavior.h"
 
 namespace {
@@ -255,10 +260,9 @@ TEST_P(WindowFrameAllocationTest, SteadyDrawnFramesAllocateNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Garage, WindowFrameAllocationTest,
     ::testing::Values(
-        WindowCase{"CarOutWithTheBanner", nullptr, nullptr,
-                   [](WindowFrameAllocationTest& t) {
-                       return t.world->FindWithTag("Player") != nullptr;
-                   }},
+        WindowCase{
+            "CarOutWithTheBanner", nullptr, nullptr,
+            [](WindowFrameAllocationTest& t) { return t.world->FindWithTag("Player") != nullptr; }},
         // F3 as the player presses it. Dear ImGui formats the overlay's text into its own
         // buffers, which come from malloc and are not counted here; what the overlay reads
         // from the game (profiler, quality level, draw stats) is.
@@ -266,18 +270,18 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr,
                    [](WindowFrameAllocationTest& t) { return t.host->FrameTimeOverlayShown(); }},
         // The window hit-tests on every move: over the paint button, then off it, in turns.
-        WindowCase{
-            "PointerMovingOverTheButtons",
-            [](WindowFrameAllocationTest& t) {
-                t.WindowPoint("Canvas/TuneMenu/PaintButton", t.pointerTarget);
-                t.Mouse(SDL_MOUSEMOTION, t.pointerTarget);  // the pointer has been here before
-                t.Frames(2);
-                t.Mouse(SDL_MOUSEMOTION, SDL_Point{2, 2});
-            },
-            [](WindowFrameAllocationTest& t, int frame) {
-                t.Mouse(SDL_MOUSEMOTION, frame % 2 == 0 ? t.pointerTarget : SDL_Point{2, 2});
-            },
-            nullptr},
+        WindowCase{"PointerMovingOverTheButtons",
+                   [](WindowFrameAllocationTest& t) {
+                       t.WindowPoint("Canvas/TuneMenu/PaintButton", t.pointerTarget);
+                       t.Mouse(SDL_MOUSEMOTION,
+                               t.pointerTarget);  // the pointer has been here before
+                       t.Frames(2);
+                       t.Mouse(SDL_MOUSEMOTION, SDL_Point{2, 2});
+                   },
+                   [](WindowFrameAllocationTest& t, int frame) {
+                       t.Mouse(SDL_MOUSEMOTION, frame % 2 == 0 ? t.pointerTarget : SDL_Point{2, 2});
+                   },
+                   nullptr},
         // The paint shop opened with a click, then its picker clicked: the colour panel shows.
         WindowCase{"PaintShopWithTheColourPanel",
                    [](WindowFrameAllocationTest& t) {
@@ -295,6 +299,68 @@ INSTANTIATE_TEST_SUITE_P(
                        return picker && picker->ActiveInHierarchy();
                    }}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// What the garage does not show but a drive does: a route line in its object's space, glass,
+// neon, a minimap camera drawing into a texture that an image shows, and a dropdown, a slider
+// and a text. Names and labels are longer than a short string keeps inline, so a copy of one
+// would show.
+class BuiltSceneFrameAllocation : public WindowTest {};
+
+TEST_F(BuiltSceneFrameAllocation, EveryKindOfDrawingAllocatesNothingInSteadyFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    host->AttachToFrames();
+    AddLight({50.0f, 30.0f, 0.0f});
+    AddCamera({0.0f, 3.0f, -8.0f}, 15.0f);
+    AddMesh("Floor", "plane", {0, 0, 0}, {20, 1, 20}, Paint("Lit", {0.5f, 0.5f, 0.5f, 1}));
+    AddMesh("Body", "box", {0, 0.7f, 0}, {1.8f, 0.6f, 4.0f}, Paint("Body", {0.8f, 0.1f, 0.1f, 1}));
+    AddMesh("Glass", "box", {0, 1.2f, 0}, {1.6f, 0.4f, 2.0f},
+            Paint("Glass", {0.2f, 0.3f, 0.4f, 0.45f}));
+    auto neon = std::make_shared<Material>("Neon", "NeonUnderTheCarPaint");
+    neon->SetColor("_EmissionColor", {0.1f, 0.9f, 1.0f, 1});
+    AddMesh("Neon", "box", {0, 0.25f, 0}, {1.7f, 0.05f, 3.9f}, neon);
+    GameObject* routeObject = world.CreateGameObject("Route");
+    routeObject->transform().SetPosition({1.0f, 0.0f, 0.0f});
+    auto* route = routeObject->AddComponent<LineRenderer>();
+    route->SetUseWorldSpace(false);
+    route->SetPositions({{0, 0.05f, 0}, {1, 0.05f, 3}, {3, 0.05f, 5}, {5, 0.05f, 9}});
+    route->SetWidths(0.6f, 0.3f);
+    route->SetColor({1, 0.8f, 0.1f, 1});
+    Camera* map = AddCamera({0.0f, 40.0f, 0.0f}, 90.0f);
+    map->SetProjection(CameraProjection::Orthographic);
+    map->SetOrthographicSize(20);
+    map->SetTargetTexture("minimap-seen-from-above");
+
+    GameObject* canvas = AddCanvas();
+    AddRect(canvas, "Minimap", {110, 50}, {80, 80})
+        ->AddComponent<Image>()
+        ->SetSprite(SpriteRef{"texture:minimap-seen-from-above"});
+    auto* money = AddRect(canvas, "Money", {-100, 70}, {100, 30})->AddComponent<Text>();
+    money->SetText("125000 and a text longer than inline");
+    money->SetFontSize(20);
+    AddRect(canvas, "Volume", {0, -70}, {160, 16})->AddComponent<Slider>()->SetValue(0.6f);
+    auto* choice = AddRect(canvas, "Choice", {-100, 0}, {110, 24})->AddComponent<Dropdown>();
+    choice->AddOptions({"the first rather long option", "the second rather long option"});
+    choice->SetValue(1);
+
+    for (int i = 0; i < 30; ++i) {
+        host->PumpEvents();
+        world.RunFrame(kFrame);
+        host->Present();
+    }
+    tAllocations = 0;
+    tCounting = true;
+    for (int i = 0; i < kCountedFrames; ++i) {
+        host->PumpEvents();
+        world.RunFrame(kFrame);
+        host->Present();
+    }
+    tCounting = false;
+    EXPECT_EQ(tAllocations, 0);
+    // Lit and glass and neon, its glow, the ribbon, and the minimap's own view of them.
+    EXPECT_GE(host->stats().drawCalls, 8);
+}
 
 }  // namespace
 }  // namespace cardrive::platform::testing
