@@ -20,6 +20,7 @@
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/net/HttpClient.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "shell/SceneActivationDelay.h"
 
 namespace cardrive::app {
 
@@ -162,6 +164,10 @@ bool App::SetUp() {
         });
     }
     world.AddSystem(std::make_unique<LocalAdProvider>(world));
+    // Every system is added here, so their order in each frame phase is this order; the
+    // lookups by `Of` would otherwise create some of them wherever they are first used.
+    world.AddSystem(std::make_unique<HttpClient>(world));
+    SceneActivationDelay::Of(world);
     UiSystem::Of(world).SetScreenSize(world, _options.width, _options.height);
     RenderSystem::Of(world).Configure(*e.content);
     AudioSystem::Of(world).SetAssetsDirectory(_options.assetsDir);
