@@ -1,5 +1,6 @@
 #include "platform/window/GlProgram.h"
 
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
@@ -64,6 +65,7 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     }
     if (_id) gl::DeleteProgram(_id);
     _id = program;
+    _locations.clear();
     return true;
 }
 
@@ -72,7 +74,12 @@ void GlProgram::Use() const {
 }
 
 int GlProgram::Location(const char* uniform) const {
-    return gl::GetUniformLocation(_id, uniform);
+    for (const auto& [name, location] : _locations) {
+        if (std::strcmp(name.c_str(), uniform) == 0) return location;
+    }
+    const int location = gl::GetUniformLocation(_id, uniform);
+    _locations.emplace_back(uniform, location);
+    return location;
 }
 
 void GlProgram::Set(const char* u, int v) const {

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cardrive::platform {
 
@@ -29,6 +31,9 @@ class GlProgram {
   private:
     int Location(const char* uniform) const;
     unsigned _id = 0;
+    // Uniform locations by name, asked of the driver once each: a frame sets the same few
+    // uniforms for every object it draws.
+    mutable std::vector<std::pair<std::string, int>> _locations;
 };
 
 }  // namespace cardrive::platform

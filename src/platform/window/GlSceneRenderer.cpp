@@ -40,7 +40,8 @@ struct GlSceneRenderer::Item {
 };
 
 struct GlSceneRenderer::Line {
-    std::vector<glm::vec3> points;
+    std::size_t first = 0;  // the line's points in _linePoints
+    std::size_t count = 0;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     glm::vec4 color{1.0f};
@@ -70,9 +71,21 @@ bool GlSceneRenderer::Init(std::string& error) {
     return true;
 }
 
-unsigned GlSceneRenderer::NamedTexture(const std::string& name) const {
+unsigned GlSceneRenderer::NamedTexture(std::string_view name) const {
     auto it = _namedTextures.find(name);
     return it == _namedTextures.end() ? 0u : it->second->colorTexture();
+}
+
+const GlSceneRenderer::ShaderLook& GlSceneRenderer::LookOf(std::string_view shader) {
+    for (const ShaderLook& look : _shaderLooks) {
+        if (look.shader == shader) return look;
+    }
+    ShaderLook& look = _shaderLooks.emplace_back();
+    look.shader = shader;
+    look.mainColor = MainColorPropertyOf(shader);
+    look.unlit = shader == "Unlit";
+    look.neon = shader == "Neon";
+    return look;
 }
 
 void GlSceneRenderer::Collect(World& world) {
@@ -80,19 +93,21 @@ void GlSceneRenderer::Collect(World& world) {
     _transparent.clear();
     _glows.clear();
     _lines.clear();
+    _linePoints.clear();
 
-    std::vector<MeshRenderer*> renderers;
-    world.FindObjectsOfType(renderers);
-    for (MeshRenderer* r : renderers) {
+    // The lists keep their capacity from frame to frame, so a steady scene allocates nothing.
+    _meshRenderers.clear();
+    world.FindObjectsOfType(_meshRenderers);
+    for (MeshRenderer* r : _meshRenderers) {
         if (!r->enabled()) continue;
         Item item;
         item.mesh = &r->mesh();
         item.model = r->transform().WorldMatrix();
         item.castShadows = r->castShadows();
-        const auto material = r->sharedMaterial();
-        const std::string shader = material ? material->shader() : std::string("Lit");
+        const Material* material = r->sharedMaterial().get();
+        const ShaderLook& look = LookOf(material ? std::string_view(material->shader()) : "Lit");
         if (material) {
-            item.color = ToVec(material->color());
+            item.color = ToVec(material->GetColor(look.mainColor));
             if (material->HasColor("_EmissionColor")) {
                 const Color e = material->GetColor("_EmissionColor");
                 item.emission = {e.r, e.g, e.b};
@@ -100,8 +115,8 @@ void GlSceneRenderer::Collect(World& world) {
         } else {
             item.color = {0.7f, 0.7f, 0.7f, 1.0f};
         }
-        item.unlit = shader == "Unlit";
-        if (shader == "Neon") {
+        item.unlit = look.unlit;
+        if (look.neon) {
             // The neon tube glows in its own colour and lights the ground beneath it.
             item.unlit = true;
             item.emission = glm::vec3(0.0f);
@@ -114,11 +129,23 @@ void GlSceneRenderer::Collect(World& world) {
         }
     }
 
-    std::vector<LineRenderer*> lines;
-    world.FindObjectsOfType(lines);
-    for (LineRenderer* l : lines) {
+    _lineRenderers.clear();
+    world.FindObjectsOfType(_lineRenderers);
+    for (LineRenderer* l : _lineRenderers) {
         if (!l->enabled() || l->positionCount() < 2) continue;
-        _lines.push_back({l->WorldPoints(), l->startWidth(), l->endWidth(), ToVec(l->color())});
+        Line line;
+        line.first = _linePoints.size();
+        line.count = l->points().size();
+        line.startWidth = l->startWidth();
+        line.endWidth = l->endWidth();
+        line.color = ToVec(l->color());
+        if (l->useWorldSpace()) {
+            _linePoints.insert(_linePoints.end(), l->points().begin(), l->points().end());
+        } else {
+            for (const glm::vec3& p : l->points())
+                _linePoints.push_back(l->transform().TransformPoint(p));
+        }
+        _lines.push_back(line);
     }
 
     _lightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
@@ -137,19 +164,31 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     Collect(world);
     const QualityLevel& quality = RenderSystem::Of(world).quality().Current();
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = _cameras;
+    cameras.clear();
     world.FindObjectsOfType(cameras);
     std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    // By depth, cameras of equal depth in the order they were found. An insertion sort keeps
+    // that order without the buffer std::stable_sort would allocate; there are only a few.
+    for (std::size_t i = 1; i < cameras.size(); ++i) {
+        Camera* const camera = cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && camera->depth() < cameras[j - 1]->depth(); --j) cameras[j] = cameras[j - 1];
+        cameras[j] = camera;
+    }
 
     const bool shadows = quality.shadows && _lightShadows;
     // Cameras with a target texture (the minimap) draw at their own size, without shadows:
     // they look from far above, where shadows would not read.
     for (Camera* camera : cameras) {
         if (camera->targetTexture().empty()) continue;
-        auto& texture = _namedTextures[camera->targetTexture()];
-        if (!texture) texture = std::make_unique<GlFramebuffer>();
+        auto found = _namedTextures.find(camera->targetTexture());
+        if (found == _namedTextures.end()) {
+            found =
+                _namedTextures.emplace(camera->targetTexture(), std::make_unique<GlFramebuffer>())
+                    .first;
+        }
+        auto& texture = found->second;
         const glm::vec2 size =
             glm::clamp(camera->targetTextureSize(), glm::vec2(16.0f), glm::vec2(2048.0f));
         if (!texture->Ensure(static_cast<int>(size.x), static_cast<int>(size.y))) continue;
@@ -285,7 +324,7 @@ void GlSceneRenderer::DrawView(const Camera& camera, int width, int height, bool
 void GlSceneRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye) {
     if (_lines.empty()) return;
     // Each line is a ribbon facing the eye, as wide as the renderer says at each point.
-    std::vector<float> vertices;
+    std::vector<float>& vertices = _lineVertices;
     _flat.Use();
     _flat.Set("uViewProj", viewProj);
     _flat.Set("uGlow", 0);
@@ -297,11 +336,12 @@ void GlSceneRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye)
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const Line& line : _lines) {
         vertices.clear();
-        const std::size_t n = line.points.size();
+        const glm::vec3* const points = _linePoints.data() + line.first;
+        const std::size_t n = line.count;
         for (std::size_t i = 0; i < n; ++i) {
-            const glm::vec3 p = line.points[i];
-            const glm::vec3 next = line.points[std::min(i + 1, n - 1)];
-            const glm::vec3 prev = line.points[i > 0 ? i - 1 : 0];
+            const glm::vec3 p = points[i];
+            const glm::vec3 next = points[std::min(i + 1, n - 1)];
+            const glm::vec3 prev = points[i > 0 ? i - 1 : 0];
             glm::vec3 along = next - prev;
             if (glm::length(along) < 1e-6f) along = glm::vec3(1, 0, 0);
             glm::vec3 side = glm::cross(glm::normalize(along), eye - p);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/window/GlFramebuffer.h"
@@ -14,6 +15,8 @@ namespace cardrive::platform {
 
 class World;
 class Camera;
+class MeshRenderer;
+class LineRenderer;
 struct QualityLevel;
 
 // Draws the 3D side of a world with OpenGL: every camera that renders into a named texture
@@ -28,12 +31,20 @@ class GlSceneRenderer {
     void Draw(World& world, GlFramebuffer& target);
 
     // The GL texture a camera with this target texture name draws into; 0 when none did.
-    unsigned NamedTexture(const std::string& name) const;
+    unsigned NamedTexture(std::string_view name) const;
     const DrawStats& stats() const { return _stats; }
 
   private:
     struct Item;
     struct Line;
+    // What a shader name means for drawing, worked out once per name.
+    struct ShaderLook {
+        std::string shader;
+        std::string mainColor;  // the property its main colour is read from
+        bool unlit = false;
+        bool neon = false;
+    };
+    const ShaderLook& LookOf(std::string_view shader);
     void Collect(World& world);
     void DrawView(const Camera& camera, int width, int height, bool shadows);
     void DrawShadowMap(const Camera& camera);
@@ -55,6 +66,13 @@ class GlSceneRenderer {
     std::vector<Item> _transparent;
     std::vector<Item> _glows;
     std::vector<Line> _lines;
+    std::vector<glm::vec3> _linePoints;  // every line's points in world space, one after another
+    // Reused each frame so that a steady frame allocates nothing.
+    std::vector<MeshRenderer*> _meshRenderers;
+    std::vector<LineRenderer*> _lineRenderers;
+    std::vector<Camera*> _cameras;
+    std::vector<float> _lineVertices;
+    std::vector<ShaderLook> _shaderLooks;
     glm::vec3 _lightDirection{0.0f, -1.0f, 0.0f};
     glm::vec3 _lightColor{1.0f};
     bool _lightShadows = true;

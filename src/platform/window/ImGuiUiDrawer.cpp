@@ -133,7 +133,7 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
             bool renderTarget = false;
             if (path.rfind("texture:", 0) == 0) {
                 texture = reinterpret_cast<ImTextureID>(
-                    static_cast<intptr_t>(_namedTexture(path.substr(8))));
+                    static_cast<intptr_t>(_namedTexture(std::string_view(path).substr(8))));
                 renderTarget = true;
             } else if (!path.empty()) {
                 texture =
@@ -204,8 +204,12 @@ void ImGuiUiDrawer::DrawObject(GameObject& object, const UiPointerRouter& pointe
             list.AddRectFilled(lo, hi, Pack({0.96f, 0.96f, 0.96f, 1.0f}, dim), h * 0.12f);
             list.AddRect(lo, hi, Pack({0.3f, 0.3f, 0.3f, 1.0f}, dim), h * 0.12f, 0, 1.5f);
             const float size = h * 0.55f;
-            const std::string label = dropdown->SelectedText();
-            if (_font) {
+            // The selected option's own text: no copy of it a frame.
+            const auto& options = dropdown->options();
+            if (_font && !options.empty()) {
+                const int last = static_cast<int>(options.size()) - 1;
+                const std::string& label =
+                    options[static_cast<std::size_t>(std::clamp(dropdown->value(), 0, last))];
                 list.AddText(_font, size, {lo.x + h * 0.3f, (lo.y + hi.y - size) * 0.5f},
                              Pack(Color::Black(), dim), label.c_str());
             }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct ImDrawList;
 struct ImFont;
@@ -20,7 +21,7 @@ class UiPointerRouter;
 class ImGuiUiDrawer {
   public:
     // The GL texture of a named render target ("texture:minimap" sprites), 0 when none.
-    using NamedTexture = std::function<unsigned(const std::string&)>;
+    using NamedTexture = std::function<unsigned(std::string_view)>;
 
     ImGuiUiDrawer(GlSpriteCache& sprites, NamedTexture namedTexture)
         : _sprites(sprites), _namedTexture(std::move(namedTexture)) {}

@@ -242,10 +242,11 @@ bool WindowHost::Impl::Init(const WindowOptions& opts, std::string& error) {
     if (!scene->Init(error)) return false;
     sprites = std::make_unique<GlSpriteCache>(options.assetsDir);
     drawer = std::make_unique<ImGuiUiDrawer>(
-        *sprites, [this](const std::string& name) { return scene->NamedTexture(name); });
+        *sprites, [this](std::string_view name) { return scene->NamedTexture(name); });
     drawer->SetFont(uiFont);
     composite = std::make_unique<GlFramebuffer>();
     UpdateScreenSize();
+    pendingPointer.reserve(16);  // moves merge, so a frame rarely holds more than a click
 
     if (options.audio) {
         std::string why;
