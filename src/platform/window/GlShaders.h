@@ -61,8 +61,8 @@ void main() {
     float shadow = Shadow();
     float diffuse = max(dot(n, toLight), 0.0) * shadow;
     vec3 ambient = mix(vec3(0.22, 0.21, 0.20), vec3(0.36, 0.40, 0.48), n.y * 0.5 + 0.5);
-    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.3 * shadow;
-    vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uEmission;
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.3 * shadow;
+    vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + uEmission;
     fragColor = vec4(color, uColor.a);
 }
 )";
