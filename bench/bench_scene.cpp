@@ -11,16 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "AllGameTypes.h"
-#include "platform/PlatformTypes.h"
-#include "platform/ads/LocalAdProvider.h"
-#include "platform/app/AppPlatform.h"
+#include "GameEngine.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -28,38 +22,30 @@ namespace {
 using namespace cardrive;
 using namespace cardrive::platform;
 
+// A data directory of its own, removed after the engine that uses it has gone.
+struct ScratchDir {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("cardrive-bench-scene-" + std::to_string(std::random_device{}()));
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 struct Game {
-    Game() {
-        std::random_device rd;
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("cardrive-bench-scene-" + std::to_string(rd()));
-        RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
-        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
-        PreferencesStore::Options options;
-        options.directory = dataDir.string();
-        prefs = std::make_unique<PreferencesStore>(options);
-        world = std::make_unique<World>();
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        scenes = static_cast<SceneManager*>(
-            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        AppConfig config;
-        config.packageId = "bench";
-        world->AddSystem(std::make_unique<AppPlatform>(config));
-        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
+    Game()
+        : engine(Options(dataDir.path)),
+          world(&engine.world()),
+          scenes(&engine.scenes()),
+          assets(&engine.assets()) {
         scenes->LoadSceneNow("Start");
     }
-    ~Game() {
-        world->services().assets = nullptr;
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
+    static GameEngine::Options Options(const std::filesystem::path& dataDir) {
+        GameEngine::Options options;
+        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        options.dataDir = dataDir.string();
+        options.probeUrl = "";
+        return options;
     }
     // Runs frames, giving the asset worker a moment each, until the garage's car is out.
     bool UntilCar() {
@@ -71,13 +57,11 @@ struct Game {
         return false;
     }
 
-    std::filesystem::path dataDir;
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    std::unique_ptr<World> world;
-    std::unique_ptr<AssetSystem> assets;
-    SceneManager* scenes = nullptr;
+    ScratchDir dataDir;
+    GameEngine engine;
+    World* world;
+    SceneManager* scenes;
+    AssetSystem* assets;
 };
 
 void Report(benchmark::State& state, Game& game) {

@@ -9,42 +9,26 @@
 #include <iostream>
 
 #include "AllGameTypes.h"
+#include "GameEngine.h"
 #include "ScriptRunner.h"
 #include "platform/PlatformTypes.h"
-#include "platform/ads/LocalAdProvider.h"
 #include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ContentCheck.h"
-#include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/net/HttpClient.h"
 #include "platform/prefs/DataDirectory.h"
-#include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/ui/Notice.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
-#include "shell/SceneActivationDelay.h"
 
 namespace cardrive::app {
 
 using namespace cardrive::platform;
 
-// Members are destroyed bottom-up: the world (and every component in it) goes before the
-// asset system and the preferences store it uses, and those before the content they read.
+// The window goes before the game engine: it detaches from the world's frames and takes its
+// sound device back.
 struct App::Engine {
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    std::unique_ptr<AssetSystem> assets;
-    std::unique_ptr<World> world;
-    // Destroyed before the world: it detaches from the world's frames and takes its sound
-    // device back.
+    std::unique_ptr<GameEngine> game;
     std::unique_ptr<WindowHost> window;
     std::string temporaryDataDir;  // removed at shut-down
 };
@@ -109,81 +93,41 @@ int App::Run() {
 bool App::SetUp() {
     _engine = std::make_unique<Engine>();
     Engine& e = *_engine;
-    RegisterEverything(e.types);
-
-    e.content = std::make_unique<ContentLibrary>(_options.assetsDir, e.types);
-    if (!e.content->IsOpen()) {
-        for (const std::string& error : e.content->OpenErrors()) Log::Error(error);
-        Log::Error("cannot start: the game's data in '" + _options.assetsDir +
-                   "' could not be read");
-        return false;
-    }
-
-    PreferencesStore::Options prefsOptions;
-    prefsOptions.directory = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
     if (_options.freshData && _options.dataDir.empty()) {
         Log::Error(
             "--fresh-data needs --data-dir: the player's own saved progress is never emptied");
         return false;
     }
+    GameEngine::Options options;
+    options.assetsDir = _options.assetsDir;
+    options.dataDir = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
+    options.width = _options.width;
+    options.height = _options.height;
     // The demo tours and buys on a save of its own, so a player's progress is never touched.
     if (_options.demo && _options.dataDir.empty()) {
         e.temporaryDataDir = (std::filesystem::temp_directory_path() /
                               ("cardrive-demo-" + std::to_string(::getpid())))
                                  .string();
-        prefsOptions.directory = e.temporaryDataDir;
+        options.dataDir = e.temporaryDataDir;
     }
     if (_options.freshData || !e.temporaryDataDir.empty()) {
         std::error_code ec;
-        std::filesystem::remove_all(prefsOptions.directory, ec);
+        std::filesystem::remove_all(options.dataDir, ec);
     }
-    e.prefs = std::make_unique<PreferencesStore>(prefsOptions);
-
-    e.world = std::make_unique<World>();
-    World& world = *e.world;
-    world.time().fixedDeltaTime =
-        static_cast<float>(e.content->SettingNumber("fixedDeltaTime", 0.02));
-    world.services().prefs = e.prefs.get();
-    world.services().types = &e.types;
-    e.assets = std::make_unique<AssetSystem>(world, *e.content);
-    world.services().assets = e.assets.get();
-
-    world.AddSystem(std::make_unique<FlushMoments>(*e.prefs));
-    auto* scenes = static_cast<SceneManager*>(
-        world.AddSystem(std::make_unique<SceneManager>(world, *e.content)));
-    world.services().scenes = scenes;
-    AppConfig config = ResolveAppConfig([&](std::string_view key, std::string_view fallback) {
-        return e.content->Setting(key, fallback);
-    });
-    auto* app = static_cast<AppPlatform*>(world.AddSystem(std::make_unique<AppPlatform>(config)));
+    e.game = std::make_unique<GameEngine>(options);
+    if (!e.game->IsReady()) return false;
     // Headless runs have no desktop to hand addresses to; they are recorded instead.
     if (_options.headless || !_options.script.empty() || _options.demo) {
-        app->SetOpener([](const std::string& address) {
+        e.game->platform().SetOpener([](const std::string& address) {
             Log::Info("would open " + address);
             return true;
         });
     }
-    world.AddSystem(std::make_unique<LocalAdProvider>(world));
-    // Every system is added here, so their order in each frame phase is this order; the
-    // lookups by `Of` would otherwise create some of them wherever they are first used.
-    world.AddSystem(std::make_unique<HttpClient>(world));
-    SceneActivationDelay::Of(world);
-    UiSystem::Of(world).SetScreenSize(world, _options.width, _options.height);
-    RenderSystem::Of(world).Configure(*e.content);
-    AudioSystem::Of(world).SetAssetsDirectory(_options.assetsDir);
-
-    const std::string start = e.content->Setting("startScene", "Start");
-    if (!scenes->LoadSceneNow(start)) {
-        Log::Error("cannot start: the start scene '" + start + "' failed to load");
-        return false;
-    }
-    // The store has logged the details with the file names; the player gets one line.
-    if (!e.prefs->RestoreNotice().empty()) ShowNotice(world, e.prefs->RestoreNotice());
-    return true;
+    return e.game->LoadStartScene();
 }
 
 int App::RunHeadlessFrames(int frames) {
-    _engine->world->RunFrames(frames, kHeadlessFrame);
+    _engine->game->world().RunFrames(frames, kHeadlessFrame);
     return 0;
 }
 
@@ -203,7 +147,7 @@ int App::RunScriptFile(const std::string& path, const std::string& displayName) 
         window->DrawNow();
         return window->SaveScreenshot(target, error);
     };
-    return RunScript(*_engine->world, file, displayName, host);
+    return RunScript(_engine->game->world(), file, displayName, host);
 }
 
 WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
@@ -215,12 +159,12 @@ WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
     options.hidden = hidden;
     options.audio = sound;
     options.assetsDir = _options.assetsDir;
-    PreferencesStore* prefs = e.prefs.get();
+    PreferencesStore* prefs = &e.game->prefs();
     options.onFlush = [prefs] {
         if (prefs && !prefs->FlushNow())
             Log::Error("saving progress failed; the last good save stays on disk");
     };
-    e.window = WindowHost::Open(*e.world, options, error);
+    e.window = WindowHost::Open(e.game->world(), options, error);
     return e.window.get();
 }
 
@@ -253,7 +197,7 @@ int App::RunScreenshot() {
     const int frames = _options.frames.value_or(kDefaultScreenshotFrames);
     for (int i = 0; i < frames; ++i) {
         window->PumpEvents();
-        _engine->world->RunFrame(kHeadlessFrame);
+        _engine->game->world().RunFrame(kHeadlessFrame);
         window->Present();
     }
     return SaveScreenshot(_options.screenshot) ? 0 : 1;
@@ -277,7 +221,7 @@ int App::RunWindowed() {
         const float dt =
             std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowFrame);
         last = now;
-        _engine->world->RunFrame(dt);
+        _engine->game->world().RunFrame(dt);
         window->Present();
     }
     return 0;
@@ -287,15 +231,7 @@ void App::ShutDown() {
     if (!_engine) return;
     Engine& e = *_engine;
     e.window.reset();
-    if (e.world) {
-        e.world->services().assets = nullptr;
-        e.world.reset();
-    }
-    e.assets.reset();
-    if (e.prefs && !e.prefs->Close()) {
-        Log::Error("saving progress at exit failed; the last good save stays on disk");
-    }
-    e.prefs.reset();
+    e.game.reset();  // logs a failed final save
     if (!e.temporaryDataDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(e.temporaryDataDir, ec);

@@ -13,19 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "AllGameTypes.h"
-#include "platform/PlatformTypes.h"
+#include "GameEngine.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/ads/LocalAdProvider.h"
 #include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/FlushMoments.h"
-#include "platform/prefs/PreferencesStore.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
@@ -70,49 +61,25 @@ class FrameAllocationTest : public ::testing::Test {
         std::random_device rd;
         _dataDir = std::filesystem::temp_directory_path() /
                    ("cardrive-frame-" + std::to_string(rd()) + std::to_string(rd()));
-        RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
         GameBehavior::IsInMission = false;
     }
     ~FrameAllocationTest() override {
-        if (world) world->services().assets = nullptr;
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
+        game.reset();
         std::error_code ec;
         std::filesystem::remove_all(_dataDir, ec);
     }
 
     // As the application starts: the same services, systems and start scene.
     void Boot() {
-        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
-        ASSERT_TRUE(content->IsOpen());
-        PreferencesStore::Options options;
-        options.directory = _dataDir.string();
-        prefs = std::make_unique<PreferencesStore>(options);
-        world = std::make_unique<World>();
-        world->time().fixedDeltaTime =
-            static_cast<float>(content->SettingNumber("fixedDeltaTime", 0.02));
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        world->AddSystem(std::make_unique<FlushMoments>(*prefs));
-        scenes = static_cast<SceneManager*>(
-            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        AppConfig config = ResolveAppConfig([&](std::string_view key, std::string_view fallback) {
-            return content->Setting(key, fallback);
-        });
-        config.probeUrl.clear();
-        auto* app =
-            static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
-        app->SetOpener([](const std::string&) { return true; });
-        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
-        UiSystem::Of(*world).SetScreenSize(*world, 1280, 720);
-        RenderSystem::Of(*world).Configure(*content);
-        AudioSystem::Of(*world).SetAssetsDirectory(CARDRIVE_ASSETS_DIR);
+        GameEngine::Options options;
+        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        options.dataDir = _dataDir.string();
+        options.probeUrl = "";
+        game = std::make_unique<GameEngine>(options);
+        ASSERT_TRUE(game->IsReady());
+        world = &game->world();
+        scenes = &game->scenes();
+        game->platform().SetOpener([](const std::string&) { return true; });
         ASSERT_TRUE(scenes->LoadSceneNow("Start"));
     }
 
@@ -155,11 +122,8 @@ class FrameAllocationTest : public ::testing::Test {
         return CountSteadyFrames([] {});
     }
 
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    std::unique_ptr<World> world;
-    std::unique_ptr<AssetSystem> assets;
+    std::unique_ptr<GameEngine> game;
+    World* world = nullptr;
     SceneManager* scenes = nullptr;
 
   private:

@@ -1,0 +1,94 @@
+#include "GameEngine.h"
+
+#include "AllGameTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/ads/LocalAdProvider.h"
+#include "platform/app/AppPlatform.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/net/HttpClient.h"
+#include "platform/prefs/FlushMoments.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/SceneActivationDelay.h"
+
+namespace cardrive {
+
+using namespace platform;
+
+GameEngine::GameEngine(Options options) {
+    RegisterPlatformTypes(_types);
+    RegisterAllGameTypes(_types);
+    _content = std::make_unique<ContentLibrary>(options.assetsDir, _types);
+    if (!_content->IsOpen()) {
+        for (const std::string& error : _content->OpenErrors()) Log::Error(error);
+        Log::Error("cannot start: the game's data in '" + options.assetsDir +
+                   "' could not be read");
+        return;
+    }
+    PreferencesStore::Options prefsOptions;
+    prefsOptions.directory = options.dataDir;
+    _prefs = std::make_unique<PreferencesStore>(prefsOptions);
+
+    auto world = std::make_unique<World>();
+    world->time().fixedDeltaTime =
+        static_cast<float>(_content->SettingNumber("fixedDeltaTime", 0.02));
+    world->services().prefs = _prefs.get();
+    world->services().types = &_types;
+    _assets = std::make_unique<AssetSystem>(*world, *_content);
+    world->services().assets = _assets.get();
+
+    // Every system is added here, so their order in each frame phase is this order; the
+    // lookups by `Of` would otherwise create some of them wherever they are first used.
+    world->AddSystem(std::make_unique<FlushMoments>(*_prefs));
+    _scenes = static_cast<SceneManager*>(
+        world->AddSystem(std::make_unique<SceneManager>(*world, *_content)));
+    world->services().scenes = _scenes;
+    AppConfig config = ResolveAppConfig([&](std::string_view key, std::string_view fallback) {
+        return _content->Setting(key, fallback);
+    });
+    if (options.probeUrl) config.probeUrl = *options.probeUrl;
+    _platform =
+        static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
+    world->AddSystem(std::make_unique<LocalAdProvider>(*world));
+    world->AddSystem(std::make_unique<HttpClient>(*world));
+    SceneActivationDelay::Of(*world);
+    UiSystem::Of(*world).SetScreenSize(*world, options.width, options.height);
+    RenderSystem::Of(*world).Configure(*_content);
+    AudioSystem::Of(*world).SetAssetsDirectory(options.assetsDir);
+    _world = std::move(world);
+}
+
+GameEngine::~GameEngine() {
+    if (_world) _world->services().assets = nullptr;
+    _world.reset();
+    _assets.reset();
+    Close();
+}
+
+bool GameEngine::LoadStartScene() {
+    const std::string start = _content->Setting("startScene", "Start");
+    if (!_scenes->LoadSceneNow(start)) {
+        Log::Error("cannot start: the start scene '" + start + "' failed to load");
+        return false;
+    }
+    // The store has logged the details with the file names; the player gets one line.
+    if (!_prefs->RestoreNotice().empty()) ShowNotice(*_world, _prefs->RestoreNotice());
+    return true;
+}
+
+bool GameEngine::Close() {
+    if (_closed || !_prefs) return true;
+    _closed = true;
+    if (_prefs->Close()) return true;
+    Log::Error("saving progress at exit failed; the last good save stays on disk");
+    return false;
+}
+
+}  // namespace cardrive

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/data/TypeRegistry.h"
+
+namespace cardrive::platform {
+class AppPlatform;
+class AssetSystem;
+class ContentLibrary;
+class PreferencesStore;
+class SceneManager;
+class World;
+}  // namespace cardrive::platform
+
+namespace cardrive {
+
+// The engine the game runs on, composed in one place: every type registered, the content,
+// saved progress, the world with its services, and every frame system in the order the frame
+// runs them. The app, the benchmarks and the whole-game tests all start the game this way.
+class GameEngine {
+  public:
+    struct Options {
+        std::string assetsDir;
+        std::string dataDir;  // the preferences store's directory; it must be given
+        int width = 1280;
+        int height = 720;
+        // Replaces the probe address of the project and the environment (tests: empty, off).
+        std::optional<std::string> probeUrl;
+    };
+
+    explicit GameEngine(Options options);
+    // Tears down in dependency order: the world (and every component) before the assets and
+    // the store it uses. The store's final save is reported by Close, or logged here.
+    ~GameEngine();
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    // False when the game's data could not be read; the reasons are logged.
+    bool IsReady() const { return _world != nullptr; }
+    // Loads the project's start scene; false (logged) when it failed.
+    bool LoadStartScene();
+    // Final save; false when it failed (logged as an error). Idempotent.
+    bool Close();
+
+    platform::TypeRegistry& types() { return _types; }
+    platform::ContentLibrary& content() { return *_content; }
+    platform::PreferencesStore& prefs() { return *_prefs; }
+    platform::AssetSystem& assets() { return *_assets; }
+    platform::World& world() { return *_world; }
+    platform::SceneManager& scenes() { return *_scenes; }
+    platform::AppPlatform& platform() { return *_platform; }
+
+  private:
+    platform::TypeRegistry _types;
+    std::unique_ptr<platform::ContentLibrary> _content;
+    std::unique_ptr<platform::PreferencesStore> _prefs;
+    std::unique_ptr<platform::AssetSystem> _assets;
+    std::unique_ptr<platform::World> _world;
+    platform::SceneManager* _scenes = nullptr;
+    platform::AppPlatform* _platform = nullptr;
+    bool _closed = false;
+};
+
+}  // namespace cardrive
