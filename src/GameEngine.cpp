@@ -54,8 +54,7 @@ GameEngine::GameEngine(Options options) {
         return _content->Setting(key, fallback);
     });
     if (options.probeUrl) config.probeUrl = *options.probeUrl;
-    _platform =
-        static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
+    _platform = static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
     world->AddSystem(std::make_unique<LocalAdProvider>(*world));
     world->AddSystem(std::make_unique<HttpClient>(*world));
     SceneActivationDelay::Of(*world);

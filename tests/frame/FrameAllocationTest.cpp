@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -25,27 +23,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/GameBehavior.h"
-
-namespace {
-thread_local bool tCounting = false;
-thread_local int tAllocations = 0;
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Our new is malloc, so free is the matching release; the compiler cannot see that pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include "support/AllocationCounter.h"
 
 namespace cardrive::testing {
 namespace {
@@ -109,14 +87,12 @@ class FrameAllocationTest : public ::testing::Test {
     // Allocations on this thread over the counted frames; `eachFrame` runs before each.
     template <class EachFrame>
     int CountSteadyFrames(EachFrame eachFrame) {
-        tAllocations = 0;
-        tCounting = true;
+        AllocationCounter::Start();
         for (int i = 0; i < kCountedFrames; ++i) {
             eachFrame();
             world->RunFrame(kFrame);
         }
-        tCounting = false;
-        return tAllocations;
+        return AllocationCounter::Stop();
     }
     int CountSteadyFrames() {
         return CountSteadyFrames([] {});
@@ -135,6 +111,15 @@ class FrameAllocationTest : public ::testing::Test {
 #else
 #define SKIP_UNDER_SANITIZER() (void)0
 #endif
+
+// The zero counts below mean something only if the counter sees allocations at all.
+TEST(AllocationCounterTest, SeesAnAllocationOnThisThread) {
+    SKIP_UNDER_SANITIZER();
+    AllocationCounter::Start();
+    auto allocated = std::make_unique<int>(7);
+    EXPECT_EQ(AllocationCounter::Stop(), 1);
+    EXPECT_EQ(*allocated, 7);
+}
 
 TEST_F(FrameAllocationTest, GarageWithItsCarOutAllocatesNothing) {
     SKIP_UNDER_SANITIZER();

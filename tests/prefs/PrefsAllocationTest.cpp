@@ -1,30 +1,8 @@
 // The frame path must not allocate: a write to an existing key and every read go through
 // string_view lookups. Counted by replacing the global allocator for this test program.
-#include <cstdlib>
-#include <new>
 
 #include "PrefsFixture.h"
-
-namespace {
-thread_local bool tCounting = false;
-thread_local int tAllocations = 0;
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Our new is malloc, so free is the matching release; the compiler cannot see that pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include "support/AllocationCounter.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -42,7 +20,7 @@ TEST_F(AllocationTest, WritingAndReadingExistingKeysAllocatesNothing) {
     store.SetInt("CarierMissionResult112", 1);
     const std::string_view distanceKey = "DriveCount";
 
-    tCounting = true;
+    ::cardrive::testing::AllocationCounter::Start();
     for (int frame = 0; frame < 1000; ++frame) {
         store.SetFloat(distanceKey, store.GetFloat(distanceKey, 0.0f) + 0.5f);
         store.SetInt("Money", store.GetInt("Money", 3000) + 1);
@@ -50,8 +28,7 @@ TEST_F(AllocationTest, WritingAndReadingExistingKeysAllocatesNothing) {
         (void)store.HasKey("CaseAccess");
         (void)store.GetInt("CaseAccess");
     }
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0);
+    EXPECT_EQ(::cardrive::testing::AllocationCounter::Stop(), 0);
     EXPECT_EQ(store.GetFloat("DriveCount", 0.0f), 500.0f);
 }
 

@@ -9,11 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <random>
 #include <string>
@@ -38,27 +36,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/GameBehavior.h"
-
-namespace {
-thread_local bool tCounting = false;
-thread_local int tAllocations = 0;
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Our new is malloc, so free is the matching release; the compiler cannot see that pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include "support/AllocationCounter.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -230,14 +208,12 @@ class WindowFrameAllocationTest : public ::testing::TestWithParam<WindowCase> {
     // Allocations on this thread over the counted frames; `eachFrame` runs before each.
     template <class EachFrame>
     int CountSteadyFrames(EachFrame eachFrame) {
-        tAllocations = 0;
-        tCounting = true;
+        ::cardrive::testing::AllocationCounter::Start();
         for (int i = 0; i < kCountedFrames; ++i) {
             eachFrame(i);
             Frame();
         }
-        tCounting = false;
-        return tAllocations;
+        return ::cardrive::testing::AllocationCounter::Stop();
     }
 };
 
@@ -349,15 +325,13 @@ TEST_F(BuiltSceneFrameAllocation, EveryKindOfDrawingAllocatesNothingInSteadyFram
         world.RunFrame(kFrame);
         host->Present();
     }
-    tAllocations = 0;
-    tCounting = true;
+    ::cardrive::testing::AllocationCounter::Start();
     for (int i = 0; i < kCountedFrames; ++i) {
         host->PumpEvents();
         world.RunFrame(kFrame);
         host->Present();
     }
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0);
+    EXPECT_EQ(::cardrive::testing::AllocationCounter::Stop(), 0);
     // Lit and glass and neon, its glow, the ribbon, and the minimap's own view of them.
     EXPECT_GE(host->stats().drawCalls, 8);
 }
