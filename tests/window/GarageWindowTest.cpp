@@ -8,15 +8,8 @@
 #include <random>
 #include <string>
 
-#include "AllGameTypes.h"
+#include "GameEngine.h"
 #include "WindowFixture.h"
-#include "platform/PlatformTypes.h"
-#include "platform/ads/LocalAdProvider.h"
-#include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 
 namespace cardrive::platform::testing {
@@ -29,35 +22,22 @@ class GarageWindow : public ::testing::Test {
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    std::unique_ptr<AssetSystem> assets;
-    std::unique_ptr<World> world;
-    std::unique_ptr<WindowHost> host;
+    std::unique_ptr<GameEngine> game;
+    World* world = nullptr;
+    std::unique_ptr<WindowHost> host;  // goes before the game it draws
     fs::path data;
 
     void SetUp() override {
         std::random_device rd;
         data = fs::temp_directory_path() / ("cardrive-garage-window-" + std::to_string(rd()));
-        RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
-        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
-        ASSERT_TRUE(content->IsOpen());
-        PreferencesStore::Options options;
-        options.directory = data.string();
-        prefs = std::make_unique<PreferencesStore>(options);
-        world = std::make_unique<World>();
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        auto* scenes = static_cast<SceneManager*>(
-            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        world->AddSystem(std::make_unique<AppPlatform>(AppConfig{"test", "", "test"}));
-        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
-        RenderSystem::Of(*world).Configure(*content);
+        GameEngine::Options options;
+        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        options.dataDir = data.string();
+        options.probeUrl = "";
+        game = std::make_unique<GameEngine>(options);
+        ASSERT_TRUE(game->IsReady());
+        world = &game->world();
+        auto* scenes = &game->scenes();
 
         WindowOptions window;
         window.width = kWidth;
@@ -76,11 +56,7 @@ class GarageWindow : public ::testing::Test {
 
     void TearDown() override {
         host.reset();
-        if (world) world->services().assets = nullptr;
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
+        game.reset();
         std::error_code ec;
         fs::remove_all(data, ec);
     }

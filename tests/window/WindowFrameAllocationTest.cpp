@@ -17,18 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "AllGameTypes.h"
+#include "GameEngine.h"
 #include "WindowFixture.h"
-#include "platform/PlatformTypes.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/ads/LocalAdProvider.h"
-#include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/FlushMoments.h"
-#include "platform/prefs/PreferencesStore.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Dropdown.h"
@@ -64,12 +55,9 @@ class WindowFrameAllocationTest : public ::testing::TestWithParam<WindowCase> {
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    std::unique_ptr<AssetSystem> assets;
-    std::unique_ptr<World> world;
-    std::unique_ptr<WindowHost> host;
+    std::unique_ptr<GameEngine> game;
+    World* world = nullptr;
+    std::unique_ptr<WindowHost> host;  // goes before the game it draws
     SceneManager* scenes = nullptr;
     fs::path data;
     SDL_Point pointerTarget{};
@@ -82,29 +70,15 @@ class WindowFrameAllocationTest : public ::testing::TestWithParam<WindowCase> {
         std::random_device rd;
         data = fs::temp_directory_path() /
                ("cardrive-window-alloc-" + std::to_string(rd()) + std::to_string(rd()));
-        RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
+        GameEngine::Options options;
+        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        options.dataDir = data.string();
+        options.probeUrl = "";
+        game = std::make_unique<GameEngine>(options);
+        ASSERT_TRUE(game->IsReady());
+        world = &game->world();
+        scenes = &game->scenes();
         GameBehavior::IsInMission = false;
-        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
-        ASSERT_TRUE(content->IsOpen());
-        PreferencesStore::Options options;
-        options.directory = data.string();
-        prefs = std::make_unique<PreferencesStore>(options);
-        world = std::make_unique<World>();
-        world->time().fixedDeltaTime =
-            static_cast<float>(content->SettingNumber("fixedDeltaTime", 0.02));
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        world->AddSystem(std::make_unique<FlushMoments>(*prefs));
-        scenes = static_cast<SceneManager*>(
-            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        world->AddSystem(std::make_unique<AppPlatform>(AppConfig{"test", "", "test"}));
-        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
-        RenderSystem::Of(*world).Configure(*content);
-        AudioSystem::Of(*world).SetAssetsDirectory(CARDRIVE_ASSETS_DIR);
 
         WindowOptions window;
         window.width = kWidth;
@@ -127,11 +101,7 @@ class WindowFrameAllocationTest : public ::testing::TestWithParam<WindowCase> {
 
     void TearDown() override {
         host.reset();
-        if (world) world->services().assets = nullptr;
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
+        game.reset();
         std::error_code ec;
         if (!data.empty()) fs::remove_all(data, ec);
     }
