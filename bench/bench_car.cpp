@@ -10,8 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "AllGameTypes.h"
-#include "platform/PlatformTypes.h"
+#include "GameEngine.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -31,8 +30,7 @@ struct Garage {
         std::random_device rd;
         dataDir =
             std::filesystem::temp_directory_path() / ("cardrive-bench-car-" + std::to_string(rd()));
-        RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
+        RegisterEveryType(types);
         content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
         PreferencesStore::Options options;
         options.directory = dataDir.string();

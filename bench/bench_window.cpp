@@ -14,8 +14,7 @@
 #include <random>
 #include <string>
 
-#include "AllGameTypes.h"
-#include "platform/PlatformTypes.h"
+#include "GameEngine.h"
 #include "platform/ads/LocalAdProvider.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/assets/AssetSystem.h"
@@ -61,8 +60,7 @@ struct Game {
     explicit Game(bool withContent) {
         std::random_device rd;
         data = fs::temp_directory_path() / ("cardrive-bench-window-" + std::to_string(rd()));
-        RegisterPlatformTypes(types);
-        cardrive::RegisterAllGameTypes(types);
+        cardrive::RegisterEveryType(types);
         world = std::make_unique<World>();
         if (!withContent) return;
         content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);

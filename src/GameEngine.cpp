@@ -22,9 +22,13 @@ namespace cardrive {
 
 using namespace platform;
 
+void RegisterEveryType(TypeRegistry& types) {
+    RegisterPlatformTypes(types);
+    RegisterAllGameTypes(types);
+}
+
 GameEngine::GameEngine(Options options) {
-    RegisterPlatformTypes(_types);
-    RegisterAllGameTypes(_types);
+    RegisterEveryType(_types);
     _content = std::make_unique<ContentLibrary>(options.assetsDir, _types);
     if (!_content->IsOpen()) {
         for (const std::string& error : _content->OpenErrors()) Log::Error(error);

@@ -17,6 +17,9 @@ class World;
 
 namespace cardrive {
 
+// Registers every platform and game type, as the loader, templates and content check need.
+void RegisterEveryType(platform::TypeRegistry& types);
+
 // The engine the game runs on, composed in one place: every type registered, the content,
 // saved progress, the world with its services, and every frame system in the order the frame
 // runs them. The app, the benchmarks and the whole-game tests all start the game this way.

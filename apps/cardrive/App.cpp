@@ -8,10 +8,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "AllGameTypes.h"
 #include "GameEngine.h"
 #include "ScriptRunner.h"
-#include "platform/PlatformTypes.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -53,17 +51,12 @@ constexpr int kNoWindowExitCode = 3;
 // A stalled frame (a debugger, a dragged window) counts as this much game time at most.
 constexpr float kLongestWindowFrame = 0.1f;
 
-void RegisterEverything(TypeRegistry& types) {
-    RegisterPlatformTypes(types);
-    RegisterAllGameTypes(types);
-}
-
 }  // namespace
 
 int App::Run() {
     if (_options.checkContent) {
         TypeRegistry types;
-        RegisterEverything(types);
+        RegisterEveryType(types);
         ContentCheckReport report = CheckContent(_options.assetsDir, types);
         std::fputs(report.Text().c_str(), report.Ok() ? stdout : stderr);
         return report.Ok() ? 0 : 1;

@@ -15,9 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "AllGameTypes.h"
+#include "GameEngine.h"
 #include "garage/CarSpawner.h"
-#include "platform/PlatformTypes.h"
 #include "platform/ads/LocalAdProvider.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/assets/AssetSystem.h"
@@ -44,8 +43,7 @@ class GarageFixture : public ::testing::Test {
         std::filesystem::create_directories(_root);
         std::filesystem::copy(CARDRIVE_ASSETS_DIR, _root / "assets",
                               std::filesystem::copy_options::recursive);
-        platform::RegisterPlatformTypes(types);
-        RegisterAllGameTypes(types);
+        RegisterEveryType(types);
         GameBehavior::IsInMission = false;
     }
 
