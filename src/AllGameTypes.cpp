@@ -1,5 +1,6 @@
 #include "AllGameTypes.h"
 
+#include "career/CareerTypes.h"
 #include "garage/GarageTypes.h"
 #include "shell/ShellTypes.h"
 #include "tuning/TuningTypes.h"
@@ -10,6 +11,7 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterShellTypes(registry);
     RegisterTuningTypes(registry);
     RegisterGarageTypes(registry);
+    RegisterCareerTypes(registry);
 }
 
 }  // namespace cardrive
