@@ -41,8 +41,7 @@ void AbstractMissionRoot::Initilize(platform::VehicleController* _car, RewardHan
                 if (AbstractMissionRoot* root = self.Get()) root->LoseStep(lose);
             });
         }
-        if (auto* win = dynamic_cast<IWinEventListener*>(service))
-            winListeners.emplace_back(win);
+        if (auto* win = dynamic_cast<IWinEventListener*>(service)) winListeners.emplace_back(win);
     }
 
     WinConditionsChecker* checker = _winChecker.Get();

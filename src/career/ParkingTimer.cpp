@@ -14,7 +14,9 @@ void ParkingTimer::Reflect(platform::TypeBuilder<ParkingTimer>& type) {
     type.Field("_text", &ParkingTimer::_text).Field("_timeToWin", &ParkingTimer::_timeToWin);
 }
 
-Routine ParkingTimer::CheckTime() { return Run(Ref<ParkingTimer>(this)); }
+Routine ParkingTimer::CheckTime() {
+    return Run(Ref<ParkingTimer>(this));
+}
 
 void ParkingTimer::TrackRun(platform::RoutineHandle run) {
     // A new entry counts the whole time again: the run before it has no say any more.

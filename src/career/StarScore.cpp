@@ -27,7 +27,8 @@ void StarScore::CheckTime(float seconds) {
     const auto two = static_cast<float>(_timeToStarConverter.TwoStarLimit);
     if (seconds < three) {
         _currentStarsCount = 3;
-        if (platform::Image* star = _thirdStarFill.Get()) star->SetFillAmount(1.0f - seconds / three);
+        if (platform::Image* star = _thirdStarFill.Get())
+            star->SetFillAmount(1.0f - seconds / three);
     } else if (seconds < two) {
         _currentStarsCount = 2;
         if (platform::Image* star = _secondStarFill.Get())

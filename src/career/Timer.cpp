@@ -12,7 +12,9 @@ void Timer::Reflect(platform::TypeBuilder<Timer>& type) {
     type.Field("_timerText", &Timer::_timerText);
 }
 
-void Timer::EnableService() { StartRoutine(Tick()); }
+void Timer::EnableService() {
+    StartRoutine(Tick());
+}
 
 std::string Timer::FormatClock(float seconds) {
     const long whole = static_cast<long>(std::floor(std::max(0.0f, seconds)));

@@ -74,7 +74,9 @@ void WinPanel::ShowReward(const RewardContainer& reward) {
     }
     std::string line;
     if (money != 0) line = "+" + std::to_string(money);
-    if (cars > 0) line += std::string(line.empty() ? "" : "  and  ") + (cars == 1 ? "a new car" : std::to_string(cars) + " new cars");
+    if (cars > 0)
+        line += std::string(line.empty() ? "" : "  and  ") +
+                (cars == 1 ? "a new car" : std::to_string(cars) + " new cars");
     text->SetText(line);
 }
 
@@ -82,7 +84,9 @@ void WinPanel::Back() {
     if (SceneLoaderSystem* flow = _sceneLoader.Get()) flow->LoadMenu();
 }
 
-void WinPanel::Disable() { world().Destroy(&gameObject()); }
+void WinPanel::Disable() {
+    world().Destroy(&gameObject());
+}
 
 void LosePanel::Reflect(platform::TypeBuilder<LosePanel>& type) {
     type.Field("_sceneLoader", &LosePanel::_sceneLoader)

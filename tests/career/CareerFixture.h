@@ -1,8 +1,7 @@
 #pragma once
 // A small career for tests: an assets folder written here (a mission template with a bay, its
-// countdown, a cone, a clock and a star score; win and lose panels; a reward), the real type
-// registry, scene manager, asset system, preferences store and ad provider, a stand-in car and
-// a stand-in car spawner, and a world driven headless at 60 frames per second.
+// countdown, a cone, a clock and a star score; win and lose panels; a reward) played by the
+// engine the game runs on (GameEngine, headless), with a stand-in car and car spawner.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,10 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "GameEngine.h"
-#include "career/ParkignMission.h"
 #include "career/ILoseEventListener.h"
 #include "career/IWinEventListener.h"
+#include "career/ParkignMission.h"
 #include "career/ParkingPlace.h"
 #include "career/RewardHandler.h"
 #include "garage/IGettingCar.h"
@@ -34,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "shell/GameBehavior.h"
 #include "shell/SceneActivationDelay.h"
+#include "support/EngineFixture.h"
 
 namespace cardrive::testing {
 
@@ -53,7 +52,9 @@ class StandInSpawner : public platform::Component, public IGettingCar {
 };
 
 // A service that is both a win and a lose listener.
-class BothWays : public AbstractMissionService, public IWinEventListener, public ILoseEventListener {
+class BothWays : public AbstractMissionService,
+                 public IWinEventListener,
+                 public ILoseEventListener {
   public:
     void EnableService() override { ++enabled; }
     void DisableService() override { ++disabled; }
@@ -127,7 +128,8 @@ inline const char* LosePanelTemplate() {
         "onClick": [ { "target": "#root:LosePanel", "call": "BackToGarage" } ] } ] } ] })";
 }
 
-// A scene of the wallet, a reward handler and the ad service (which stays across scenes), plus whatever the test adds.
+// A scene of the wallet, a reward handler and the ad service (which stays across scenes), plus
+// whatever the test adds.
 inline std::string CareerScene(const std::string& extraObjects = "") {
     return R"({ "objects": [
   { "name": "Flow", "id": "flow", "components": [
@@ -138,18 +140,10 @@ inline std::string CareerScene(const std::string& extraObjects = "") {
            extraObjects + "\n] }";
 }
 
-class CareerFixture : public ::testing::Test {
+class CareerFixture : public EngineFixture {
   protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    CareerFixture() {
-        std::random_device rd;
-        _root = std::filesystem::temp_directory_path() /
-                ("cardrive-career-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_root / "assets");
-        RegisterEveryType(types);
-        types.RegisterComponent<StandInSpawner>("StandInSpawner");
-        types.RegisterComponent<BothWays>("BothWays");
+    CareerFixture() : EngineFixture("cardrive-career-") {
+        std::filesystem::create_directories(Root() / "assets");
         GameBehavior::IsInMission = false;
         WriteAsset("templates/mission.json", MissionTemplate());
         WriteAsset("templates/win_panel.json", WinPanelTemplate());
@@ -166,72 +160,39 @@ class CareerFixture : public ::testing::Test {
     }
 
     ~CareerFixture() override {
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
+        ShutDown();
         GameBehavior::IsInMission = false;
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
     }
 
     void WriteAsset(const std::string& relative, const std::string& text) {
-        const auto path = _root / "assets" / relative;
+        const auto path = Root() / "assets" / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
 
     // Writes the project (scenes "Carier" and "Garage" plus any under scenes/<Name>.json) and
-    // the catalog, opens the content and starts the engine services, then loads the first scene.
+    // the catalog, starts the engine and loads the first scene.
     void Boot(const std::string& firstScene = "Carier",
               const std::vector<std::string>& moreScenes = {}) {
         std::string list = R"("Carier": "scenes/Carier.json", "Garage": "scenes/Garage.json")";
         for (const auto& s : moreScenes) list += ", \"" + s + "\": \"scenes/" + s + ".json\"";
         WriteAsset("project.json", R"({ "packageId": "com.example.test", "fixedDeltaTime": 0.02,
-            "startScene": "Carier", "scenes": {)" + list + "} }");
+            "startScene": "Carier", "scenes": {)" +
+                                       list + "} }");
         std::string entries;
         for (const auto& [k, f] : catalog)
             entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
         WriteAsset("catalog.json", "{ \"assets\": {" + entries + "}, \"labels\": {} }");
 
-        content = std::make_unique<platform::ContentLibrary>((_root / "assets").string(), types);
-        ASSERT_TRUE(content->IsOpen())
-            << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
-        platform::PreferencesStore::Options options;
-        options.directory = (_root / "data").string();
-        prefs = std::make_unique<platform::PreferencesStore>(options);
-        world = std::make_unique<platform::World>();
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<platform::AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        scenes = static_cast<platform::SceneManager*>(
-            world->AddSystem(std::make_unique<platform::SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        world->AddSystem(std::make_unique<SceneActivationDelay>());
-        platform::AppConfig config;
-        config.packageId = "com.example.test";
-        config.adsKey = "test-key";
-        world->AddSystem(std::make_unique<platform::AppPlatform>(config));
-        platform::LocalAdProvider::Timing timing;
-        timing.cacheDelay = 0.05;
-        ads = static_cast<platform::LocalAdProvider*>(
-            world->AddSystem(std::make_unique<platform::LocalAdProvider>(*world, timing)));
-        ASSERT_TRUE(scenes->LoadSceneNow(firstScene));
+        GameEngine::Options options = EngineOptions();
+        options.adsKey = "test-key";
+        options.adTimings.cacheDelay = 0.05;
+        options.registerTypes = [](platform::TypeRegistry& types) {
+            types.RegisterComponent<StandInSpawner>("StandInSpawner");
+            types.RegisterComponent<BothWays>("BothWays");
+        };
+        StartEngine(options, firstScene);
         Frames(1);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, double seconds = 5.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (condition()) return true;
-            world->RunFrame(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
     }
 
     // A stand-in for the player's car: a controller on an object tagged "Player".
@@ -258,8 +219,8 @@ class CareerFixture : public ::testing::Test {
                                  const std::string& resultKey = "CarierMissionResult00") {
         ParkignMission* mission = CreateMission();
         if (!mission) return nullptr;
-        mission->Initilize(car, world->FindObjectOfType<RewardHandler>(), [this] { ++restarts; },
-                           resultKey);
+        mission->Initilize(
+            car, world->FindObjectOfType<RewardHandler>(), [this] { ++restarts; }, resultKey);
         return mission;
     }
 
@@ -307,16 +268,6 @@ class CareerFixture : public ::testing::Test {
 
     int restarts = 0;
     std::vector<std::pair<std::string, std::string>> catalog;
-    platform::TypeRegistry types;
-    std::unique_ptr<platform::ContentLibrary> content;
-    std::unique_ptr<platform::PreferencesStore> prefs;
-    std::unique_ptr<platform::World> world;
-    std::unique_ptr<platform::AssetSystem> assets;
-    platform::SceneManager* scenes = nullptr;
-    platform::LocalAdProvider* ads = nullptr;
-
-  private:
-    std::filesystem::path _root;
 };
 
 }  // namespace cardrive::testing

@@ -1,11 +1,11 @@
 // A mission's life under its root: start, the one outcome, the best star count, the reward.
 #include <glm/gtc/quaternion.hpp>
 
+#include "career/CareerFixture.h"
 #include "career/CollisionProps.h"
 #include "career/ParkingTimer.h"
 #include "career/StarScore.h"
 #include "career/Timer.h"
-#include "career/CareerFixture.h"
 #include "shell/MoneyService.h"
 
 namespace cardrive::testing {
@@ -73,7 +73,8 @@ struct BestCase {
     int kept;
 };
 
-class BestStarsTest : public MissionFrameworkTest, public ::testing::WithParamInterface<BestCase> {};
+class BestStarsTest : public MissionFrameworkTest,
+                      public ::testing::WithParamInterface<BestCase> {};
 
 TEST_P(BestStarsTest, OnlyABetterCountIsStored) {
     const BestCase& c = GetParam();
@@ -89,19 +90,19 @@ TEST_P(BestStarsTest, OnlyABetterCountIsStored) {
 }
 
 // Limits of 2 and 4 clock seconds; parking takes one more.
-INSTANTIATE_TEST_SUITE_P(
-    Results, BestStarsTest,
-    ::testing::Values(BestCase{"TwoAfterStoredThreeKeepsThree", 3, 2.0f, 2, 3},
-                      BestCase{"ThreeAfterStoredTwoStoresThree", 2, 0.0f, 3, 3},
-                      BestCase{"FirstWinWithOneStoresOne", -1, 4.0f, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, BestStarsTest,
+                         ::testing::Values(BestCase{"TwoAfterStoredThreeKeepsThree", 3, 2.0f, 2, 3},
+                                           BestCase{"ThreeAfterStoredTwoStoresThree", 2, 0.0f, 3,
+                                                    3},
+                                           BestCase{"FirstWinWithOneStoresOne", -1, 4.0f, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MissionFrameworkTest, AMissionWhoseConditionsHoldAtTheStartIsWonAtOnceWithNoStarStored) {
     ParkignMission* mission = CreateMission();
     In<ParkingTimer>(mission, "Countdown")->SetIsCompleted(true);
     const int before = Money();
-    mission->Initilize(car, world->FindObjectOfType<RewardHandler>(), [] {},
-                       "CarierMissionResult00");
+    mission->Initilize(
+        car, world->FindObjectOfType<RewardHandler>(), [] {}, "CarierMissionResult00");
     EXPECT_NE(LiveRoot("WinPanel"), nullptr) << "won in the checker's first pass";
     EXPECT_FALSE(GameBehavior::IsInMission);
     EXPECT_EQ(Money(), before + 150);
@@ -122,11 +123,13 @@ TEST_F(MissionFrameworkTest, WinningAgainPaysAgain) {
 
 TEST_F(MissionFrameworkTest, WithTwoWinListenersBothMustBeCompleted) {
     CreateMission();  // the template is prepared
-    WriteAsset("templates/two.json", MissionTemplate(R"("#parking:ParkingTimer", "#parking2:ParkingTimer")"));
+    WriteAsset("templates/two.json",
+               MissionTemplate(R"("#parking:ParkingTimer", "#parking2:ParkingTimer")"));
     auto prepared = content->PrepareFile("templates/two.json");
     ASSERT_TRUE(prepared.templ) << prepared.error;
     auto* mission = platform::Instantiate(*world, *prepared.templ)->GetComponent<ParkignMission>();
-    mission->Initilize(car, nullptr, [] {}, "two");
+    mission->Initilize(
+        car, nullptr, [] {}, "two");
     In<ParkingTimer>(mission, "Countdown")->SetIsCompleted(true);
     Frames(30);
     EXPECT_EQ(LiveRoot("WinPanel"), nullptr);
@@ -161,11 +164,13 @@ TEST_F(MissionFrameworkTest, ACityMissionKeepsItsBestUnderTheEmptyKey) {
 }
 
 TEST_F(MissionFrameworkTest, AMissionWithoutAWinListenerIsNeverWon) {
-    WriteAsset("templates/none.json", MissionTemplate(R"("#cone:CollisionProps", "#clock:Timer", "#stars:StarScore")"));
+    WriteAsset("templates/none.json",
+               MissionTemplate(R"("#cone:CollisionProps", "#clock:Timer", "#stars:StarScore")"));
     auto prepared = content->PrepareFile("templates/none.json");
     ASSERT_TRUE(prepared.templ) << prepared.error;
     auto* mission = platform::Instantiate(*world, *prepared.templ)->GetComponent<ParkignMission>();
-    mission->Initilize(car, nullptr, [] {}, "none");
+    mission->Initilize(
+        car, nullptr, [] {}, "none");
     Frames(30);
     EXPECT_EQ(LiveRoot("WinPanel"), nullptr);
     EXPECT_TRUE(GameBehavior::IsInMission) << "it runs, and can still be lost";
@@ -186,7 +191,8 @@ TEST_F(MissionFrameworkTest, AServiceThatIsBothListenersIsWatchedForBoth) {
     ASSERT_TRUE(prepared.templ) << prepared.error;
     auto make = [&] {
         auto* m = platform::Instantiate(*world, *prepared.templ)->GetComponent<ParkignMission>();
-        m->Initilize(car, nullptr, [] {}, "both");
+        m->Initilize(
+            car, nullptr, [] {}, "both");
         return m;
     };
     ParkignMission* won = make();

@@ -62,7 +62,8 @@ struct NextCase {
     bool leads;
 };
 
-class NextMissionTest : public MissionResultsTest, public ::testing::WithParamInterface<NextCase> {};
+class NextMissionTest : public MissionResultsTest,
+                        public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextMissionTest, LeadsToTheNextMissionOfTheChapterJustPlayed) {
     const NextCase& c = GetParam();
@@ -105,7 +106,8 @@ TEST_F(MissionResultsTest, EveryRewardIsGrantedInOrderAndEachMoneyStepIsStored) 
                           {RewardContainer::RewardType::Car, 3},
                           {static_cast<RewardContainer::RewardType>(7), 999}};
     std::vector<int> shown;
-    world->FindObjectOfType<MoneyService>()->_onMoneySpend.Subscribe([&](int v) { shown.push_back(v); });
+    world->FindObjectOfType<MoneyService>()->_onMoneySpend.Subscribe(
+        [&](int v) { shown.push_back(v); });
     const int before = Money();
     Handler()->HandleReward(container);
     EXPECT_EQ(Money(), before + 150);

@@ -1,11 +1,11 @@
 // The working parts of a mission on their own: the bay and its countdown, the obstacle, the
 // clock and the stars.
+#include "career/CareerFixture.h"
 #include "career/CollisionProps.h"
 #include "career/ParkingTimer.h"
 #include "career/StarScore.h"
 #include "career/Timer.h"
 #include "platform/ui/Image.h"
-#include "career/CareerFixture.h"
 
 namespace cardrive::testing {
 namespace {
@@ -168,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StarCase{"Start", 0.02f, 3, 1.0f - 0.02f / 30, -1},
                       StarCase{"JustUnderThree", 29.98f, 3, 1.0f - 29.98f / 30, -1},
                       StarCase{"AtThree", 30.0f, 2, -1, 1.0f},
-                      StarCase{"Between", 45.0f, 2, -1, 0.5f},
-                      StarCase{"AtTwo", 60.0f, 1, -1, -1},
+                      StarCase{"Between", 45.0f, 2, -1, 0.5f}, StarCase{"AtTwo", 60.0f, 1, -1, -1},
                       StarCase{"Late", 500.0f, 1, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -178,8 +177,8 @@ TEST(MissionClockText, WholeMinutesAndSecondsNeverSixty) {
         float seconds;
         const char* text;
     };
-    const Case cases[] = {{0.0f, "00:00"},  {0.02f, "00:00"},  {59.99f, "00:59"},
-                          {60.0f, "01:00"}, {75.3f, "01:15"},  {599.0f, "09:59"},
+    const Case cases[] = {{0.0f, "00:00"},   {0.02f, "00:00"},  {59.99f, "00:59"},
+                          {60.0f, "01:00"},  {75.3f, "01:15"},  {599.0f, "09:59"},
                           {3600.f, "60:00"}, {6000.f, "100:00"}};
     for (const Case& c : cases) EXPECT_EQ(Timer::FormatClock(c.seconds), c.text) << c.seconds;
 }
