@@ -56,14 +56,15 @@ class BothWays : public AbstractMissionService,
                  public IWinEventListener,
                  public ILoseEventListener {
   public:
+    // Counted across instances: a won mission's objects are gone by the time a test looks.
     void EnableService() override { ++enabled; }
     void DisableService() override { ++disabled; }
     bool IsCompleted() const override { return completed; }
     void SetIsCompleted(bool c) override { completed = c; }
     platform::Event<>& Lose() override { return lose; }
 
-    int enabled = 0;
-    int disabled = 0;
+    static inline int enabled = 0;
+    static inline int disabled = 0;
     bool completed = false;
     platform::Event<> lose;
 };

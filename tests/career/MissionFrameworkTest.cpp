@@ -81,10 +81,9 @@ TEST_P(BestStarsTest, OnlyABetterCountIsStored) {
     if (c.stored >= 0) prefs->SetInt("CarierMissionResult00", c.stored);
     ParkignMission* mission = StartMission(car);
     ClockTo(mission, c.clockBeforeParking);
-    StarScore* score = In<StarScore>(mission, "Stars");
     ASSERT_TRUE(Park(mission));
-    EXPECT_EQ(score->currentStarsCount(), c.earned);
     EXPECT_EQ(prefs->GetInt("CarierMissionResult00", -1), c.kept);
+    EXPECT_TRUE(ActiveAt("WinPanel/Star1"));
     EXPECT_EQ(ActiveAt("WinPanel/Star2"), c.earned >= 2);
     EXPECT_EQ(ActiveAt("WinPanel/Star3"), c.earned >= 3);
 }
@@ -195,18 +194,18 @@ TEST_F(MissionFrameworkTest, AServiceThatIsBothListenersIsWatchedForBoth) {
             car, nullptr, [] {}, "both");
         return m;
     };
+    BothWays::enabled = BothWays::disabled = 0;
     ParkignMission* won = make();
-    auto* both = In<BothWays>(won, "Both");
-    EXPECT_EQ(both->enabled, 1);
-    both->completed = true;
+    EXPECT_EQ(BothWays::enabled, 1);
+    In<BothWays>(won, "Both")->completed = true;
     Frames(2);
     EXPECT_NE(LiveRoot("WinPanel"), nullptr);
-    EXPECT_EQ(both->disabled, 1);
+    EXPECT_EQ(BothWays::disabled, 1);
 
     ParkignMission* lost = make();
     In<BothWays>(lost, "Both")->lose.Invoke();
     EXPECT_EQ(CountRoots("LosePanel"), 1);
-    EXPECT_EQ(In<BothWays>(lost, "Both")->disabled, 1);
+    EXPECT_EQ(BothWays::disabled, 2);
 }
 
 }  // namespace
