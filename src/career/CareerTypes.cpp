@@ -1,10 +1,14 @@
 #include "career/CareerTypes.h"
 
 #include "career/AbstractMissionRoot.h"
+#include "career/CameraSweepEvent.h"
 #include "career/CollisionProps.h"
+#include "career/MissionLoadFailedPanel.h"
+#include "career/MissionLoader.h"
 #include "career/ParkignMission.h"
 #include "career/ParkingPlace.h"
 #include "career/ParkingTimer.h"
+#include "career/PreMissionEventsHandler.h"
 #include "career/RewardContainer.h"
 #include "career/RewardHandler.h"
 #include "career/StarScore.h"
@@ -29,6 +33,12 @@ void RegisterCareerTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<LosePanel>("LosePanel");
     registry.RegisterComponent<RewardHandler>("RewardHandler");
     registry.RegisterRecord<RewardContainer>("RewardContainer");
+    registry.RegisterComponent<MissionLoader>("MissionLoader");
+    registry.RegisterComponent<MissionCarierStarter>("MissionCarierStarter");
+    registry.RegisterComponent<MissionLoadFailedPanel>("MissionLoadFailedPanel");
+    registry.RegisterComponent<PreMissionEventsHandler>("PreMissionEventsHandler");
+    registry.RegisterComponent<PremissionEvent>("PremissionEvent");
+    registry.RegisterComponent<CameraSweepEvent>("CameraSweepEvent");
 }
 
 }  // namespace cardrive
