@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
@@ -61,6 +62,7 @@ GameEngine::GameEngine(Options options) {
     _platform = static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
     world->AddSystem(std::make_unique<LocalAdProvider>(*world));
     world->AddSystem(std::make_unique<HttpClient>(*world));
+    world->AddSystem(std::make_unique<PhysicsWorld>());
     SceneActivationDelay::Of(*world);
     UiSystem::Of(*world).SetScreenSize(*world, options.width, options.height);
     RenderSystem::Of(*world).Configure(*_content);
