@@ -1,10 +1,9 @@
-#include "platform/physics/ContactTracker.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/ContactTracker.h"
 
 namespace cardrive::platform {
 namespace {

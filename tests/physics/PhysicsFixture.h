@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace cardrive::platform::testing {
 
@@ -39,6 +40,7 @@ class PhysicsFixture : public ::testing::Test {
   protected:
     PhysicsFixture() {
         world.AddSystem(std::make_unique<PhysicsWorld>());
+        world.AddSystem(std::make_unique<RenderSystem>());
         physics = PhysicsWorld::Of(world);
     }
 

@@ -96,13 +96,14 @@ TEST_P(RaycastTest, ReportsTheClosestHitWithinReach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, RaycastTest,
-    ::testing::Values(RayCase{"StraightDownToTheGround", {20, 3, 0}, {0, -1, 0}, 4.0f, true, 3.0f},
-                      RayCase{"GroundBeyondReach", {20, 5, 0}, {0, -1, 0}, 4.0f, false, 0.0f},
-                      RayCase{"ForwardToTheCrateFace", {0, 0.5f, 0}, {0, 0, 2}, 10.0f, true, 4.5f},
-                      RayCase{"TopOfTheCrateBeforeTheGround", {0, 4, 5}, {0, -1, 0}, 10.0f, true, 3.0f},
-                      RayCase{"TriggersAreNotHit", {0, 1, -10}, {0, 0, 1}, 3.0f, false, 0.0f},
-                      RayCase{"ThroughATriggerToTheGround", {0, 5, -5}, {0, -1, 0}, 10.0f, true, 5.0f},
-                      RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, 10.0f, false, 0.0f}),
+    ::testing::Values(
+        RayCase{"StraightDownToTheGround", {20, 3, 0}, {0, -1, 0}, 4.0f, true, 3.0f},
+        RayCase{"GroundBeyondReach", {20, 5, 0}, {0, -1, 0}, 4.0f, false, 0.0f},
+        RayCase{"ForwardToTheCrateFace", {0, 0.5f, 0}, {0, 0, 2}, 10.0f, true, 4.5f},
+        RayCase{"TopOfTheCrateBeforeTheGround", {0, 4, 5}, {0, -1, 0}, 10.0f, true, 3.0f},
+        RayCase{"TriggersAreNotHit", {0, 1, -10}, {0, 0, 1}, 3.0f, false, 0.0f},
+        RayCase{"ThroughATriggerToTheGround", {0, 5, -5}, {0, -1, 0}, 10.0f, true, 5.0f},
+        RayCase{"ZeroDirection", {0, 5, 0}, {0, 0, 0}, 10.0f, false, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, TriggerEnterAndLeaveOnceEachForBothObjects) {
@@ -286,6 +287,7 @@ TEST_F(PhysicsWorldTest, OfIsALookupThatCreatesNothing) {
 std::uint64_t DriveAndHash() {
     World world;
     world.AddSystem(std::make_unique<PhysicsWorld>());
+    world.AddSystem(std::make_unique<RenderSystem>());
     GameObject* ground = world.CreateGameObject("Ground");
     ground->transform().SetLocalScale({100, 1, 100});
     ground->AddComponent<MeshRenderer>()->SetMeshName("plane");

@@ -95,8 +95,11 @@ void MeshCollider::SetMeshName(std::string name) {
 ColliderShape MeshCollider::Shape() {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Mesh;
+    // Meshes live in the render system's library; a world without one has no meshes to give.
+    RenderSystem* render = world().GetSystem<RenderSystem>();
+    if (!render) return s;
     if (!_mesh.empty()) {
-        s.mesh = &RenderSystem::Of(world()).meshes().Get(_mesh);
+        s.mesh = &render->meshes().Get(_mesh);
     } else if (MeshRenderer* renderer = gameObject().GetComponent<MeshRenderer>()) {
         s.mesh = &renderer->mesh();
     }

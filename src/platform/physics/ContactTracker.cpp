@@ -90,9 +90,10 @@ void ContactTracker::Forget(const Collider* collider) {
                        _triggersNow.end());
     _collisions.erase(std::remove_if(_collisions.begin(), _collisions.end(), involves),
                       _collisions.end());
-    _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
-                                  [id](const Touching& t) { return t.key.a == id || t.key.b == id; }),
-                   _touches.end());
+    _touches.erase(
+        std::remove_if(_touches.begin(), _touches.end(),
+                       [id](const Touching& t) { return t.key.a == id || t.key.b == id; }),
+        _touches.end());
 }
 
 void ContactTracker::Clear() {

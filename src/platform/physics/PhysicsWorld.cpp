@@ -52,7 +52,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> unscaledMesh;  // what a scaled mesh shape wraps
-    std::unique_ptr<btCollisionObject> object;      // statics and triggers
+    std::unique_ptr<btCollisionObject> object;       // statics and triggers
     Pose lastPose;                                   // of the collider's object, for statics
 };
 
@@ -94,7 +94,9 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static ColliderEntry* EntryOf(const Collider& c) { return static_cast<ColliderEntry*>(c._entry); }
+    static ColliderEntry* EntryOf(const Collider& c) {
+        return static_cast<ColliderEntry*>(c._entry);
+    }
     static BodyEntry* EntryOf(const Rigidbody& b) { return static_cast<BodyEntry*>(b._entry); }
 
     // --- shapes
@@ -107,11 +109,12 @@ struct PhysicsWorld::Impl {
         const glm::vec3 scale = glm::abs(e.collider->transform().LossyScale());
         switch (s.kind) {
             case ColliderShape::Kind::Box:
-                e.shape = std::make_unique<btBoxShape>(physics::ToBt(glm::abs(s.size) * scale * 0.5f));
+                e.shape =
+                    std::make_unique<btBoxShape>(physics::ToBt(glm::abs(s.size) * scale * 0.5f));
                 break;
             case ColliderShape::Kind::Sphere:
-                e.shape = std::make_unique<btSphereShape>(
-                    std::abs(s.radius) * std::max({scale.x, scale.y, scale.z}));
+                e.shape = std::make_unique<btSphereShape>(std::abs(s.radius) *
+                                                          std::max({scale.x, scale.y, scale.z}));
                 break;
             case ColliderShape::Kind::Capsule: {
                 const int axis = std::clamp(s.direction, 0, 2);
@@ -119,10 +122,14 @@ struct PhysicsWorld::Impl {
                                      : axis == 1 ? std::max(scale.x, scale.z)
                                                  : std::max(scale.x, scale.y);
                 const float radius = std::abs(s.radius) * across;
-                const float cylinder = std::max(0.0f, std::abs(s.height) * scale[axis] - 2 * radius);
-                if (axis == 0) e.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-                else if (axis == 1) e.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-                else e.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+                const float cylinder =
+                    std::max(0.0f, std::abs(s.height) * scale[axis] - 2 * radius);
+                if (axis == 0)
+                    e.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                else if (axis == 1)
+                    e.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+                else
+                    e.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
                 break;
             }
             case ColliderShape::Kind::Mesh:
@@ -140,7 +147,8 @@ struct PhysicsWorld::Impl {
         }
         if (onBody) {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& p : mesh->positions) hull->addPoint(physics::ToBt(p * scale), false);
+            for (const glm::vec3& p : mesh->positions)
+                hull->addPoint(physics::ToBt(p * scale), false);
             hull->recalcLocalAabb();
             e.shape = std::move(hull);
             return;
@@ -180,7 +188,8 @@ struct PhysicsWorld::Impl {
             if (e.body) {
                 group = kMovingTriggerGroup;
                 mask = kDynamicGroup | kKinematicGroup | kStaticGroup;
-                flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                flags = btCollisionObject::CF_KINEMATIC_OBJECT |
+                        btCollisionObject::CF_NO_CONTACT_RESPONSE;
             } else {
                 group = kStaticTriggerGroup;
                 mask = kDynamicGroup | kKinematicGroup;
@@ -254,7 +263,8 @@ struct PhysicsWorld::Impl {
         }
         body.setMassProps(mass, inertia);
         body.updateInertiaTensor();
-        body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f), std::clamp(rb.angularDrag(), 0.0f, 1.0f));
+        body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f),
+                        std::clamp(rb.angularDrag(), 0.0f, 1.0f));
         const int m = rb.constraints();
         body.setLinearFactor(btVector3(m & FreezePositionX ? 0 : 1, m & FreezePositionY ? 0 : 1,
                                        m & FreezePositionZ ? 0 : 1));
@@ -267,12 +277,14 @@ struct PhysicsWorld::Impl {
         body.setCollisionFlags(flags);
         body.setActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         if (!kinematic) body.forceActivationState(ACTIVE_TAG);
-        body.setGravity(rb.useGravity() && !kinematic ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
+        body.setGravity(rb.useGravity() && !kinematic ? btVector3(0, -kGravity, 0)
+                                                      : btVector3(0, 0, 0));
         // Re-adding puts the body in the groups of what it is now.
         dynamics.removeRigidBody(&body);
         if (kinematic) {
-            dynamics.addRigidBody(&body, kKinematicGroup,
-                                  kDynamicGroup | kStaticTriggerGroup | kMovingTriggerGroup | kRayGroup);
+            dynamics.addRigidBody(
+                &body, kKinematicGroup,
+                kDynamicGroup | kStaticTriggerGroup | kMovingTriggerGroup | kRayGroup);
         } else {
             dynamics.addRigidBody(&body, kDynamicGroup, -1);
             body.setGravity(rb.useGravity() ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
@@ -286,7 +298,8 @@ struct PhysicsWorld::Impl {
             BodyFrame(*b.rigidbody, WorldPose(b.rigidbody->transform())).inverse();
         for (ColliderEntry* part : b.parts) {
             BuildShape(*part, true);
-            b.compound->addChildShape(frameInverse * ColliderWorld(*part->collider), part->shape.get());
+            b.compound->addChildShape(frameInverse * ColliderWorld(*part->collider),
+                                      part->shape.get());
         }
         ApplyBodySettings(b);
     }
@@ -435,7 +448,8 @@ Collider* physics::ColliderOf(const btCollisionObject* object, int childIndex) {
         auto* b = static_cast<BodyEntry*>(object->getUserPointer());
         if (b->parts.empty()) return nullptr;
         const std::size_t i =
-            childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->parts.size() ? childIndex : 0;
+            childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->parts.size() ? childIndex
+                                                                                      : 0;
         return b->parts[i]->collider;
     }
     return nullptr;
@@ -467,9 +481,8 @@ std::size_t PhysicsWorld::BodyCount() const {
     return _impl->bodies.size();
 }
 std::size_t PhysicsWorld::StaticColliderCount() const {
-    return std::count_if(_impl->colliders.begin(), _impl->colliders.end(), [](const auto& c) {
-        return c->object && !c->collider->isTrigger();
-    });
+    return std::count_if(_impl->colliders.begin(), _impl->colliders.end(),
+                         [](const auto& c) { return c->object && !c->collider->isTrigger(); });
 }
 std::size_t PhysicsWorld::TriggerCount() const {
     return std::count_if(_impl->colliders.begin(), _impl->colliders.end(),
@@ -561,7 +574,8 @@ Collision CollisionFor(Collider& self, Collider& other, const glm::vec3& point,
     c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
     c.point = point;
     c.normal = normalTowardsSelf;
-    const glm::vec3 mine = self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : glm::vec3(0);
+    const glm::vec3 mine =
+        self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : glm::vec3(0);
     const glm::vec3 theirs = c.rigidbody ? c.rigidbody->velocity() : glm::vec3(0);
     c.relativeVelocity = mine - theirs;
     return c;
@@ -630,7 +644,8 @@ void PhysicsWorld::SceneUnloading(World&) {
 // --- the components' side --------------------------------------------------------------------
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (auto* e = static_cast<ColliderEntry*>(_entry)) return e->body ? e->body->rigidbody : nullptr;
+    if (auto* e = static_cast<ColliderEntry*>(_entry))
+        return e->body ? e->body->rigidbody : nullptr;
     return nullptr;
 }
 
@@ -666,9 +681,15 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& body = *b->body;
     const btVector3 f = physics::ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(f); break;
-        case ForceMode::Acceleration: body.applyCentralForce(f * _mass); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(f * _mass);
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
             break;
