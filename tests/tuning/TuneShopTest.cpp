@@ -86,6 +86,18 @@ class TuneShopTest : public GarageFixture {
         return {prefs->GetFloat(key + "r", -1), prefs->GetFloat(key + "g", -1),
                 prefs->GetFloat(key + "b", -1), prefs->GetFloat(key + "a", -1)};
     }
+    // Presses the first operable button showing this label, as a player pressing what they
+    // see does; false when none is there to press.
+    bool PressLabelled(const std::string& label) {
+        std::vector<platform::Button*> buttons;
+        world->FindObjectsOfType(buttons, false);
+        for (platform::Button* b : buttons) {
+            platform::GameObject* child = b->gameObject().FindChild("Label");
+            auto* text = child ? child->GetComponent<platform::Text>() : nullptr;
+            if (text && text->text() == label && b->IsOperable()) return b->Press();
+        }
+        return false;
+    }
     bool WaitRewardedReady() {
         return RunUntil([&] { return ads->IsLoaded(platform::AdType::RewardedVideo); });
     }
@@ -119,6 +131,23 @@ TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {
         EXPECT_TRUE(Shown("Canvas/TuneMenu") && Shown("Canvas/CarSelect") &&
                     Shown("Canvas/CityButton"));
     }
+}
+
+// Presses with no frame between them: each is handled in order on what the one before left,
+// so the screen ends as the last asks, though a closed shop lingers until the frame's end.
+TEST_F(TuneShopTest, SeveralPressesInOneFrameEndAsTheLastAsks) {
+    Open();
+    ASSERT_TRUE(PressLabelled("Paint"));
+    ASSERT_TRUE(PressLabelled("Back"));
+    ASSERT_TRUE(PressLabelled("Glass"));
+    ASSERT_EQ(CountRoots("ColorShop"), 1);
+    Alpha().SetValue(0.4f);
+    ASSERT_TRUE(PressLabelled("Back"));
+    EXPECT_FALSE(PressLabelled("Back")) << "no shop is left open to go back from";
+    Frames(1);
+    EXPECT_EQ(CountRoots("ColorShop"), 0);
+    EXPECT_TRUE(Shown("Canvas/TuneMenu"));
+    EXPECT_FLOAT_EQ(Handler()._glassTune->GetCurrentValue().a, 0.6f) << "the glass is put back";
 }
 
 TEST_F(TuneShopTest, ThePickerAndTheSliderShowTheBuyButtonAndTheNeonSwitchDoesNot) {
