@@ -171,6 +171,36 @@ TEST_F(TuneShopTest, ThePickerAndTheSliderShowTheBuyButtonAndTheNeonSwitchDoesNo
     EXPECT_FALSE(prefs->HasKey("GlassTune0a"));  // nothing is stored before a purchase
 }
 
+// Buying what the car already wears would take the money for nothing: Buy shows only while
+// the preview differs from it.
+TEST_F(TuneShopTest, BuyIsOfferedOnlyWhileThePreviewDiffersFromWhatTheCarWears) {
+    Open(0, 3000);
+    for (const char* shop : {"Paint", "Glass", "Neon"}) {
+        SCOPED_TRACE(shop);
+        ASSERT_TRUE(Press(std::string("Canvas/TuneMenu/") + shop + "Button"));
+        EXPECT_FALSE(Shown("ColorShop/Panel/Buy")) << "on opening";
+        const Color worn = Picker().color();
+        Picker().SetColor({0.3f, 0.9f, 0.2f, 1.0f});
+        EXPECT_TRUE(Shown("ColorShop/Panel/Buy")) << "a new colour";
+        Picker().SetColor(worn);
+        EXPECT_FALSE(Shown("ColorShop/Panel/Buy"))
+            << "the worn colour again (black neon draws no glow, as the neon off)";
+        if (std::string(shop) == "Glass") {
+            Alpha().SetValue(0.3f);
+            EXPECT_TRUE(Shown("ColorShop/Panel/Buy")) << "another opacity";
+            Alpha().SetValue(worn.a);
+            EXPECT_FALSE(Shown("ColorShop/Panel/Buy")) << "the worn opacity again";
+        }
+        if (std::string(shop) == "Neon") {
+            ASSERT_TRUE(Press("ColorShop/Panel/NeonOff"));
+            EXPECT_FALSE(Shown("ColorShop/Panel/Buy")) << "the car now wears the neon off";
+        }
+        ASSERT_TRUE(Press("ColorShop/Panel/Back"));
+        Frames(1);
+    }
+    EXPECT_EQ(Balance(), 3000);
+}
+
 TEST_F(TuneShopTest, SwitchingTheNeonOffStoresZerosAtOnceWithoutPayment) {
     Open(1, 3000, [&] {
         for (const char* ch : {"r", "g", "b", "a"})
