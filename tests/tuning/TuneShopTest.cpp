@@ -5,6 +5,7 @@
 #include "garage/CarAccess.h"
 #include "garage/GarageFixture.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -426,6 +427,48 @@ TEST_F(TuneShopTest, LeavingAnItemShopRestoresTheStoredItemOrTheDefault) {
     EXPECT_EQ(prefs->GetInt("RingTuneIndex0", -1), 4);
     EXPECT_EQ(WheelModel(), "RimLime");
     EXPECT_EQ(Balance(), 3000);
+}
+
+// Whatever was previewed, leaving a shop without buying puts the car back as it was.
+TEST_F(TuneShopTest, LeavingAnyShopPutsBackWhatTheCarWears) {
+    struct Look {
+        Color body, glass, neon;
+        std::string material;
+        std::string wheels;
+    };
+    auto lookOf = [&] {
+        CarTuneHandler& h = Handler();
+        auto* body = Car()->gameObject().FindChild("Body")->GetComponent<platform::MeshRenderer>();
+        return Look{h._bodyTune->GetCurrentValue(), h._glassTune->GetCurrentValue(),
+                    h._neonTune->GetCurrentValue(), body->sharedMaterials().front()->name(),
+                    WheelModel()};
+    };
+    Open(0, 3000, [&] {
+        for (auto [ch, v] : {std::pair{"r", 0.2f}, {"g", 0.7f}, {"b", 0.3f}, {"a", 1.0f}})
+            prefs->SetFloat(std::string("BodyTune0") + ch, v);
+    });
+    const Look before = lookOf();
+    for (const char* shop : {"Paint", "Glass", "Neon", "Material", "Rims"}) {
+        SCOPED_TRACE(shop);
+        ASSERT_TRUE(Press(std::string("Canvas/TuneMenu/") + shop + "Button"));
+        if (Find("ColorShop")) {
+            Picker().SetColor({0.9f, 0.1f, 0.9f, 1.0f});
+            if (Shown("ColorShop/Panel/Alpha")) Alpha().SetValue(0.2f);
+            ASSERT_TRUE(Press("ColorShop/Panel/Back"));
+        } else {
+            ASSERT_TRUE(PressItem(3));
+            ASSERT_TRUE(Press("ItemShop/Panel/Back"));
+        }
+        Frames(1);
+        const Look after = lookOf();
+        ExpectColor(after.body, before.body, "body");
+        ExpectColor(after.glass, before.glass, "glass");
+        // The neon's glow is its colour times its alpha: black and transparent both draw none.
+        auto glow = [](const Color& c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, 1.0f}; };
+        ExpectColor(glow(after.neon), glow(before.neon), "neon");
+        EXPECT_EQ(after.material, before.material);
+        EXPECT_EQ(after.wheels, before.wheels);
+    }
 }
 
 // A rewarded video buys its item only when watched to the end, and only the item it was for.
