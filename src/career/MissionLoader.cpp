@@ -92,9 +92,9 @@ void MissionLoader::StartMission(std::shared_ptr<const platform::ObjectTemplate>
     }
 }
 
-void MissionLoader::RestartCurrentMission(std::shared_ptr<const platform::ObjectTemplate> _missionPrefab,
-                                          Ref<AbstractMissionRoot> _currentMission,
-                                          std::string _missionResultSaveKey) {
+void MissionLoader::RestartCurrentMission(
+    std::shared_ptr<const platform::ObjectTemplate> _missionPrefab,
+    Ref<AbstractMissionRoot> _currentMission, std::string _missionResultSaveKey) {
     if (AbstractMissionRoot* current = _currentMission.Get())
         world().Destroy(&current->gameObject());
     if (AdManager* ads = AdManager::_instance.Get()) {
@@ -137,7 +137,8 @@ void MissionCarierStarter::Awake() {
         prefs->GetInt(StringConstants::CurrentChapterKey, SavedDefaults::CurrentChapter);
     const int mission =
         prefs->GetInt(StringConstants::CurrentMissionKey, SavedDefaults::CurrentMission);
-    loader->StartRoutine(loader->LoadMission(MissionKey(chapter, mission), ResultKey(chapter, mission)));
+    loader->StartRoutine(
+        loader->LoadMission(MissionKey(chapter, mission), ResultKey(chapter, mission)));
 }
 
 }  // namespace cardrive

@@ -174,7 +174,9 @@ TEST_F(MissionLoadingTest, ACityMissionIsNamedByItsTypeAndIndex) {
     catalog.emplace_back("Parking2", "templates/mission.json");
     BootCareer();
     AnnounceCar();
-    world->Find("Missions")->GetComponent<MissionLoader>()->InitializeLoad(MissionType::Parking, "2", "");
+    world->Find("Missions")
+        ->GetComponent<MissionLoader>()
+        ->InitializeLoad(MissionType::Parking, "2", "");
     ASSERT_TRUE(RunUntil([&] { return CountRoots("Mission") == 2; }));
     EXPECT_EQ(MissionCarierStarter::MissionKey(1, 12), "Carier1_12");
     EXPECT_EQ(MissionCarierStarter::ResultKey(1, 12), "CarierMissionResult112");
