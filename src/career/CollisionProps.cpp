@@ -2,11 +2,16 @@
 
 #include "career/ParkingPlace.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collision.h"
 
 namespace cardrive {
 
 void CollisionProps::Reflect(platform::TypeBuilder<CollisionProps>& type) {
     type.Field("_description", &CollisionProps::_description);
+}
+
+void CollisionProps::OnCollisionEnter(const platform::Collision& collision) {
+    if (collision.gameObject) OnTouched(*collision.gameObject);
 }
 
 void CollisionProps::OnTouched(const platform::GameObject& other) {

@@ -17,6 +17,7 @@ class CollisionProps : public AbstractMissionService, public ILoseEventListener 
     void DisableService() override { IsEnabled = false; }
     platform::Event<>& Lose() override { return _lose; }
 
+    void OnCollisionEnter(const platform::Collision& collision) override;
     // Another body's object first touched this one.
     void OnTouched(const platform::GameObject& other);
 

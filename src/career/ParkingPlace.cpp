@@ -1,11 +1,20 @@
 #include "career/ParkingPlace.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 
 namespace cardrive {
 
 void ParkingPlace::Reflect(platform::TypeBuilder<ParkingPlace>& type) {
     type.Field("_timer", &ParkingPlace::_timer);
+}
+
+void ParkingPlace::OnTriggerEnter(platform::Collider& other) {
+    OnBodyEntered(other.gameObject());
+}
+
+void ParkingPlace::OnTriggerExit(platform::Collider& other) {
+    OnBodyLeft(other.gameObject());
 }
 
 void ParkingPlace::OnBodyEntered(const platform::GameObject& body) {

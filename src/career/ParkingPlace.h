@@ -15,6 +15,8 @@ class ParkingPlace : public AbstractMissionService {
     void EnableService() override { IsEnabled = true; }
     void DisableService() override { IsEnabled = false; }
 
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
     // A body's object entered or left the volume.
     void OnBodyEntered(const platform::GameObject& body);
     void OnBodyLeft(const platform::GameObject& body);
