@@ -16,6 +16,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
+#include "settings/StoredQuality.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -64,6 +65,7 @@ GameEngine::GameEngine(Options options) {
     SceneActivationDelay::Of(*world);
     UiSystem::Of(*world).SetScreenSize(*world, options.width, options.height);
     RenderSystem::Of(*world).Configure(*_content);
+    ApplyStoredQuality(*world);
     AudioSystem::Of(*world).SetAssetsDirectory(options.assetsDir);
     _world = std::move(world);
 }
