@@ -65,8 +65,8 @@ void CaseSlotSpawner::SpawnPrizes(int count) {
     }
     _slots.reserve(_slots.size() + static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-        auto* slot = platform::InstantiateAs<PrizeHolderSlot>(world(), _slotPrefab,
-                                                              &content->transform());
+        auto* slot =
+            platform::InstantiateAs<PrizeHolderSlot>(world(), _slotPrefab, &content->transform());
         if (!slot) return;  // the template is broken: one message is enough
         slot->Instantiate(GenereteRandomPrize());
         slot->transform().SetLocalScale(glm::vec3(1.0f));

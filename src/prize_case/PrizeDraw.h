@@ -22,7 +22,8 @@ class PrizeDrawer {
 
     float Draw() {
         constexpr std::uint32_t kSteps = 1u << 24;
-        return static_cast<float>(std::uniform_int_distribution<std::uint32_t>(0, kSteps)(_engine)) /
+        return static_cast<float>(
+                   std::uniform_int_distribution<std::uint32_t>(0, kSteps)(_engine)) /
                static_cast<float>(kSteps);
     }
     // A whole number from `from` (included) to `to` (excluded); `from` when the range is empty.

@@ -89,7 +89,8 @@ void SettingsController::ToggleCar(bool value) {
 
 void SettingsController::ChangeVolumeMusic(float value) {
     AudioSystem::Of(world()).SetGroupVolume(AudioGroup::Music, value);
-    if (auto* prefs = world().services().prefs) prefs->SetFloat(StringConstants::MusicVolume, value);
+    if (auto* prefs = world().services().prefs)
+        prefs->SetFloat(StringConstants::MusicVolume, value);
 }
 
 void SettingsController::ChangeVolumeFx(float value) {

@@ -69,8 +69,8 @@ void SettingsUI::Initilize(std::function<void(bool)> _toggleFx,
     if (fx) fx->SetValue(_currentValues.fxVolumeValue);
 
     if (quality) {
-        _qualityToken = quality->onValueChanged.Subscribe(
-            this, [f = std::move(_changeQuality)](int index) {
+        _qualityToken =
+            quality->onValueChanged.Subscribe(this, [f = std::move(_changeQuality)](int index) {
                 if (f) f(index);
             });
         quality->AddOptions(platform::RenderSystem::Of(world()).quality().names());

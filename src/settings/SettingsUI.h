@@ -25,9 +25,8 @@ class SettingsUI : public platform::Component {
     // and stored once.
     void Initilize(std::function<void(bool)> _toggleFx, std::function<void(bool)> _toggleMusic,
                    std::function<void(bool)> _toggleCar, std::function<void(float)> _volumeFx,
-                   std::function<void(float)> _volumeMusic,
-                   std::function<void(int)> _changeQuality, std::function<void()> _return,
-                   const SettingsValue& _currentValues);
+                   std::function<void(float)> _volumeMusic, std::function<void(int)> _changeQuality,
+                   std::function<void()> _return, const SettingsValue& _currentValues);
     void Destroy();
 
     platform::Ref<ToggleButton> _fxToggleButton;

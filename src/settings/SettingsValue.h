@@ -9,9 +9,8 @@ namespace cardrive {
 // The settings as last read from the store.
 struct SettingsValue {
     SettingsValue() = default;
-    SettingsValue(bool isPlayingFx_, bool isPlayingMusic_, bool isPlayingCar_,
-                  float fxVolumeValue_, float musicVolumeValue_, float carVolume_,
-                  int qualityValue_)
+    SettingsValue(bool isPlayingFx_, bool isPlayingMusic_, bool isPlayingCar_, float fxVolumeValue_,
+                  float musicVolumeValue_, float carVolume_, int qualityValue_)
         : isPlayingFx(isPlayingFx_),
           isPlayingMusic(isPlayingMusic_),
           IsPlayingCar(isPlayingCar_),

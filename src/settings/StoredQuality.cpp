@@ -10,8 +10,9 @@ namespace cardrive {
 
 void ApplyStoredQuality(platform::World& world) {
     const auto* prefs = world.services().prefs;
-    const int level = prefs ? prefs->GetInt(StringConstants::QualityLevel, SavedDefaults::QualityLevel)
-                            : SavedDefaults::QualityLevel;
+    const int level =
+        prefs ? prefs->GetInt(StringConstants::QualityLevel, SavedDefaults::QualityLevel)
+              : SavedDefaults::QualityLevel;
     platform::RenderSystem::Of(world).quality().SetQualityLevel(level);
 }
 

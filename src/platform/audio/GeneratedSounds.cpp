@@ -76,8 +76,8 @@ double MidiHertz(int note) {
 }
 
 // Adds a plucked note: a few harmonics under a fast attack and an exponential decay.
-void AddNote(AudioClip& clip, double start, double length, double hertz, double level,
-             double decay, int harmonics = 3) {
+void AddNote(AudioClip& clip, double start, double length, double hertz, double level, double decay,
+             int harmonics = 3) {
     const int rate = clip.sampleRate;
     const auto first = static_cast<std::size_t>(start * rate);
     const auto count = static_cast<std::size_t>(length * rate);
@@ -168,10 +168,9 @@ std::shared_ptr<AudioClip> ByName(std::string_view name, int sampleRate) {
         std::string_view name;
         std::shared_ptr<AudioClip> (*make)(int);
     };
-    static constexpr Entry kSounds[] = {{"engine", &Engine}, {"skid", &Skid},
-                                        {"music", &Music},   {"tick", &Tick},
-                                        {"click", &Click},   {"purchase", &Purchase},
-                                        {"win", &Win},       {"lose", &Lose}};
+    static constexpr Entry kSounds[] = {
+        {"engine", &Engine}, {"skid", &Skid},         {"music", &Music}, {"tick", &Tick},
+        {"click", &Click},   {"purchase", &Purchase}, {"win", &Win},     {"lose", &Lose}};
     for (const Entry& e : kSounds) {
         if (e.name == name) return e.make(sampleRate);
     }

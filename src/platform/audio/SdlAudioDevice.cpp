@@ -44,8 +44,8 @@ void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
                        bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources,
-                         const AudioGroupLevels& levels, float seconds) {
+void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources, const AudioGroupLevels& levels,
+                         float seconds) {
     _voices.clear();
     for (AudioSource* source : sources) {
         // The model keeps its own clock so that a source ends on time whatever the device does.
