@@ -34,12 +34,7 @@ class TuneShopTest : public GarageFixture {
     void Open(int car = 0, int money = 3000) {
         Open(car, money, [] {});
     }
-    void Restart() {
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
-    }
+    void Restart() { ShutDown(); }
     CarTuneHandler& Handler() const { return *TuneHandlerOf(*Car()); }
     int Balance() const { return world->FindObjectOfType<MoneyService>()->Balance(); }
     bool Shown(const std::string& path) const {
