@@ -1,6 +1,18 @@
 #include "prize_case/PrizeDraw.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace cardrive {
+
+std::uint32_t PrizeDrawer::DefaultSeed() {
+    if (const char* text = std::getenv("CARDRIVE_RANDOM_SEED"); text && *text) {
+        char* end = nullptr;
+        const unsigned long seed = std::strtoul(text, &end, 10);
+        if (end && *end == '\0') return static_cast<std::uint32_t>(seed);
+    }
+    return std::random_device{}();
+}
 
 std::vector<float> RunningSums(const std::vector<float>& probabilities) {
     std::vector<float> sums;

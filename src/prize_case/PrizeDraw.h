@@ -15,9 +15,11 @@ std::vector<float> RunningSums(const std::vector<float>& probabilities);
 int PrizePositionFor(const std::vector<float>& cumulative, float r);
 
 // Draws r uniformly from 0 to 1 with both ends possible, in single precision steps of 2^-24.
+// Unseeded drawers are random, unless CARDRIVE_RANDOM_SEED holds a number: then every drawer
+// starts from it, so an automation script plays the same prizes every run.
 class PrizeDrawer {
   public:
-    PrizeDrawer() : _engine(std::random_device{}()) {}
+    PrizeDrawer() : _engine(DefaultSeed()) {}
     explicit PrizeDrawer(std::uint32_t seed) : _engine(seed) {}
 
     float Draw() {
@@ -33,6 +35,7 @@ class PrizeDrawer {
     }
 
   private:
+    static std::uint32_t DefaultSeed();
     std::mt19937 _engine;
 };
 
