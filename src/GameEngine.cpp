@@ -12,6 +12,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
@@ -64,6 +65,10 @@ GameEngine::GameEngine(Options options) {
     SceneActivationDelay::Of(*world);
     UiSystem::Of(*world).SetScreenSize(*world, options.width, options.height);
     RenderSystem::Of(*world).Configure(*_content);
+    // The worker loads a car's or a mission's models with its template; the library outlives
+    // the worker because the hook holds it.
+    _assets->SetModelPreloader([models = RenderSystem::Of(*world).meshes().models()](
+                                   const std::string& file) { models->Load(file); });
     AudioSystem::Of(*world).SetAssetsDirectory(options.assetsDir);
     _world = std::move(world);
 }

@@ -69,8 +69,23 @@ void MeshRenderer::SetMaterials(const std::vector<std::shared_ptr<Material>>& ma
     _materials.assign(materials.begin(), materials.end());
 }
 
+void MeshRenderer::Awake() {
+    // Resolving now gives the model's materials to the slots before any tune asks for them.
+    mesh();
+}
+
+void MeshRenderer::SetMeshName(std::string mesh) {
+    _mesh = std::move(mesh);
+    _resolved = nullptr;
+}
+
 const Mesh& MeshRenderer::mesh() {
-    return RenderSystem::Of(world()).meshes().Get(_mesh);
+    if (_resolved) return *_resolved;
+    _resolved = &RenderSystem::Of(world()).meshes().Get(_mesh);
+    for (std::size_t i = _materials.size(); i < _resolved->materials.size(); ++i) {
+        _materials.push_back(_resolved->materials[i]);
+    }
+    return *_resolved;
 }
 
 }  // namespace cardrive::platform
