@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Model.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/WindowHost.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -30,6 +32,7 @@ void RegisterEveryType(TypeRegistry& types) {
 
 GameEngine::GameEngine(Options options) {
     RegisterEveryType(_types);
+    if (options.registerTypes) options.registerTypes(_types);
     _content = std::make_unique<ContentLibrary>(options.assetsDir, _types);
     if (!_content->IsOpen()) {
         for (const std::string& error : _content->OpenErrors()) Log::Error(error);
@@ -49,8 +52,8 @@ GameEngine::GameEngine(Options options) {
     _assets = std::make_unique<AssetSystem>(*world, *_content);
     world->services().assets = _assets.get();
 
-    // Every system is added here, so their order in each frame phase is this order; the
-    // lookups by `Of` would otherwise create some of them wherever they are first used.
+    // Every system is added here, so their order in each frame phase is this order; `Of` only
+    // looks a system up and names the one that is missing.
     world->AddSystem(std::make_unique<FlushMoments>(*_prefs));
     _scenes = static_cast<SceneManager*>(
         world->AddSystem(std::make_unique<SceneManager>(*world, *_content)));
@@ -59,17 +62,26 @@ GameEngine::GameEngine(Options options) {
         return _content->Setting(key, fallback);
     });
     if (options.probeUrl) config.probeUrl = *options.probeUrl;
+    if (options.adsKey) config.adsKey = *options.adsKey;
     _platform = static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
-    world->AddSystem(std::make_unique<LocalAdProvider>(*world));
+    _ads = static_cast<LocalAdProvider*>(
+        world->AddSystem(std::make_unique<LocalAdProvider>(*world, options.adTimings)));
     world->AddSystem(std::make_unique<HttpClient>(*world));
-    SceneActivationDelay::Of(*world);
-    UiSystem::Of(*world).SetScreenSize(*world, options.width, options.height);
-    RenderSystem::Of(*world).Configure(*_content);
+    world->AddSystem(std::make_unique<PhysicsWorld>());
+    world->AddSystem(std::make_unique<SceneActivationDelay>());
+    static_cast<UiSystem*>(world->AddSystem(std::make_unique<UiSystem>()))
+        ->SetScreenSize(*world, options.width, options.height);
+    auto render = std::make_unique<RenderSystem>();
+    render->Configure(*_content);
     // The worker loads a car's or a mission's models with its template; the library outlives
     // the worker because the hook holds it.
-    _assets->SetModelPreloader([models = RenderSystem::Of(*world).meshes().models()](
-                                   const std::string& file) { models->Load(file); });
-    AudioSystem::Of(*world).SetAssetsDirectory(options.assetsDir);
+    _assets->SetModelPreloader(
+        [models = render->meshes().models()](const std::string& file) { models->Load(file); });
+    world->AddSystem(std::move(render));
+    auto audio = std::make_unique<AudioSystem>();
+    audio->SetAssetsDirectory(options.assetsDir);
+    world->AddSystem(std::move(audio));
+    if (options.window) world->AddSystem(WindowHost::CreateFrameSystem());
     _world = std::move(world);
 }
 

@@ -23,8 +23,8 @@ const std::string kAssets = CARDRIVE_ASSETS_DIR;
 
 // A folder of its own for one test, removed afterwards.
 struct ScratchDir {
-    fs::path path = fs::temp_directory_path() /
-                    ("cardrive-models-" + std::to_string(std::random_device{}()));
+    fs::path path =
+        fs::temp_directory_path() / ("cardrive-models-" + std::to_string(std::random_device{}()));
     ScratchDir() { fs::create_directories(path / "models"); }
     ~ScratchDir() {
         std::error_code ec;
@@ -119,7 +119,8 @@ TEST(ModelFiles, CarsHaveTheirPartsAndWheelsAtTheHubsInTheGamesAxes) {
             EXPECT_GT(node->position.x * w.side, 0.5f) << w.name;
             EXPECT_GT(node->position.z * w.end, 1.0f) << w.name;
             // At the hub: the wheel's own mesh is centred on its origin, a tyre's radius up.
-            EXPECT_NEAR(node->position.y, node->mesh->boundsRadius * node->scale.y, 0.05f) << w.name;
+            EXPECT_NEAR(node->position.y, node->mesh->boundsRadius * node->scale.y, 0.05f)
+                << w.name;
             EXPECT_LT(glm::length(node->mesh->boundsCentre), 0.05f) << w.name;
             if (shared) {
                 EXPECT_EQ(node->mesh->positions, shared->positions) << w.name;

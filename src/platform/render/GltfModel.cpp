@@ -41,8 +41,8 @@ bool ReadFloats(const tinygltf::Model& m, int accessorIndex, int width, std::vec
               " components where " + std::to_string(width) + " are needed";
         return false;
     }
-    const std::size_t stride = view.byteStride ? view.byteStride
-                                               : static_cast<std::size_t>(components * size);
+    const std::size_t stride =
+        view.byteStride ? view.byteStride : static_cast<std::size_t>(components * size);
     const std::size_t start = view.byteOffset + a.byteOffset;
     const std::size_t last = start + (a.count ? (a.count - 1) * stride : 0) +
                              static_cast<std::size_t>(components * size);
@@ -100,8 +100,8 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<std::u
     }
     const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(size);
     const std::size_t start = view.byteOffset + a.byteOffset;
-    if (a.count && start + (a.count - 1) * stride + static_cast<std::size_t>(size) >
-                       buffer.data.size()) {
+    if (a.count &&
+        start + (a.count - 1) * stride + static_cast<std::size_t>(size) > buffer.data.size()) {
         why = "index accessor reaches past its buffer";
         return false;
     }
@@ -227,10 +227,10 @@ bool ReadMesh(const tinygltf::Model& m, const tinygltf::Mesh& g,
         for (std::size_t i = 0; i < count; ++i) {
             out.positions.push_back(
                 Mirror({positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]}));
-            out.normals.push_back(normals.size() == positions.size()
-                                      ? Mirror({normals[i * 3], normals[i * 3 + 1],
-                                                normals[i * 3 + 2]})
-                                      : glm::vec3(0, 1, 0));
+            out.normals.push_back(
+                normals.size() == positions.size()
+                    ? Mirror({normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]})
+                    : glm::vec3(0, 1, 0));
             out.uvs.push_back(uvs.size() == count * 2 ? glm::vec2(uvs[i * 2], uvs[i * 2 + 1])
                                                       : glm::vec2(0.0f));
         }
@@ -335,8 +335,8 @@ bool LoadGltfModel(const std::string& path, const std::string& name, Model& out,
             node.mesh = std::make_unique<Mesh>();
             node.mesh->name = name + "#" + g.name;
             std::string why;
-            if (!ReadMesh(m, m.meshes[static_cast<std::size_t>(g.mesh)], images, name,
-                          *node.mesh, why)) {
+            if (!ReadMesh(m, m.meshes[static_cast<std::size_t>(g.mesh)], images, name, *node.mesh,
+                          why)) {
                 error = "model file '" + path + "', node '" + g.name + "': " + why;
                 return false;
             }

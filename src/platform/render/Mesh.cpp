@@ -90,7 +90,7 @@ Mesh Sphere(int rings, int segments) {
 
 void Mesh::ComputeBounds() {
     if (positions.empty()) {
-        boundsCentre = glm::vec3(0.0f);
+        boundsCentre = boundsHalfSize = glm::vec3(0.0f);
         boundsRadius = 0.0f;
         return;
     }
@@ -100,6 +100,7 @@ void Mesh::ComputeBounds() {
         hi = glm::max(hi, p);
     }
     boundsCentre = (lo + hi) * 0.5f;
+    boundsHalfSize = (hi - lo) * 0.5f;
     float r2 = 0.0f;
     for (const glm::vec3& p : positions)
         r2 = std::max(r2, glm::dot(p - boundsCentre, p - boundsCentre));

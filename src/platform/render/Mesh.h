@@ -37,6 +37,7 @@ struct Mesh {
     // A sphere around every position, for culling.
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;
+    glm::vec3 boundsHalfSize{0.0f};  // of the box around every position
 
     std::size_t TriangleCount() const { return indices.size() / 3; }
     std::size_t SubMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/World.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 
@@ -71,7 +72,8 @@ void MeshRenderer::SetMaterials(const std::vector<std::shared_ptr<Material>>& ma
 
 void MeshRenderer::Awake() {
     // Resolving now gives the model's materials to the slots before any tune asks for them.
-    mesh();
+    // A world without drawing (some tests) has no meshes to resolve.
+    if (world().GetSystem<RenderSystem>()) mesh();
 }
 
 void MeshRenderer::SetMeshName(std::string mesh) {

@@ -124,6 +124,7 @@ const GlSceneRenderer::ShaderLook& GlSceneRenderer::LookOf(std::string_view shad
     look.mainColor = MainColorPropertyOf(shader);
     look.unlit = shader == "Unlit";
     look.neon = shader == "Neon";
+    look.contactShadow = shader == "ContactShadow";
     return look;
 }
 
@@ -131,6 +132,7 @@ void GlSceneRenderer::Collect(World& world) {
     _opaque.clear();
     _transparent.clear();
     _glows.clear();
+    _contactShadows.clear();
     _lines.clear();
     _linePoints.clear();
 
@@ -178,9 +180,18 @@ void GlSceneRenderer::Collect(World& world) {
             }
             item.unlit = look.unlit;
             if (look.neon) {
-                // The underglow is light on the ground beneath the car; black or clear is none.
-                // Its placement also says where the car stands, for the soft shadow under it.
+                // Neon is light: the tube glows in its own colour and lights the ground
+                // beneath it; black or clear, a switched-off neon, is no light and draws nothing.
+                if (glm::length(glm::vec3(item.color) * item.color.a) < 1e-3f) continue;
                 _glows.push_back(item);
+                item.unlit = true;
+                item.emission = glm::vec3(0.0f);
+                item.color.a = 1.0f;
+                item.batch = nullptr;
+            }
+            if (look.contactShadow) {
+                // A soft dark patch where a car stands, at every quality level.
+                _contactShadows.push_back(item);
                 continue;
             }
             if (item.color.a < 0.999f) {
@@ -578,7 +589,7 @@ void GlSceneRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye)
 }
 
 void GlSceneRenderer::DrawGroundPatches(const glm::mat4& viewProj) {
-    if (_glows.empty()) return;
+    if (_glows.empty() && _contactShadows.empty()) return;
     _flat.Use();
     _flat.Set("uViewProj", viewProj);
     gl::BindVertexArray(_dynamicVao);
@@ -595,7 +606,7 @@ void GlSceneRenderer::DrawGroundPatches(const glm::mat4& viewProj) {
             gl::BlendFunc(GL_ONE, GL_ONE);
         }
         _flat.Set("uGlow", pass == 0 ? 2 : 1);
-        for (const Item& item : _glows) {
+        for (const Item& item : pass == 0 ? _contactShadows : _glows) {
             const float strength = std::max({item.color.r, item.color.g, item.color.b});
             if (pass == 1 && (strength < 0.004f || item.color.a < 0.004f)) continue;
             // The placement's extent in the ground plane, from the mesh's bounds.
@@ -603,7 +614,7 @@ void GlSceneRenderer::DrawGroundPatches(const glm::mat4& viewProj) {
             const glm::vec3 ax = glm::vec3(item.model[0]) * half;
             const glm::vec3 az = glm::vec3(item.model[2]) * half;
             glm::vec3 c = item.centre;
-            const float grow = pass == 0 ? 1.12f : 1.45f;
+            const float grow = pass == 0 ? 1.0f : 1.45f;
             const glm::vec3 sx = glm::vec3(ax.x, 0, ax.z) * grow,
                             sz = glm::vec3(az.x, 0, az.z) * grow;
             c.y -= 0.05f;
@@ -620,7 +631,7 @@ void GlSceneRenderer::DrawGroundPatches(const glm::mat4& viewProj) {
                 v[5] = 0.0f;
             }
             gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
-            _flat.Set("uColor", pass == 0 ? glm::vec4(0, 0, 0, 0.55f)
+            _flat.Set("uColor", pass == 0 ? glm::vec4(0, 0, 0, item.color.a)
                                           : glm::vec4(glm::vec3(item.color), 1.2f * item.color.a));
             gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             ++_stats.drawCalls;

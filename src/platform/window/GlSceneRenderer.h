@@ -47,6 +47,7 @@ class GlSceneRenderer {
         std::string mainColor;  // the property its main colour is read from
         bool unlit = false;
         bool neon = false;
+        bool contactShadow = false;
     };
     const ShaderLook& LookOf(std::string_view shader);
     void Collect(World& world);
@@ -80,6 +81,7 @@ class GlSceneRenderer {
     std::vector<Item> _opaque;
     std::vector<Item> _transparent;
     std::vector<Item> _glows;
+    std::vector<Item> _contactShadows;
     std::vector<Line> _lines;
     std::vector<glm::vec3> _linePoints;  // every line's points in world space, one after another
     // Reused each frame so that a steady frame allocates nothing.
