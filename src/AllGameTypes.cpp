@@ -2,6 +2,8 @@
 
 #include "career/CareerTypes.h"
 #include "garage/GarageTypes.h"
+#include "prize_case/PrizeCaseTypes.h"
+#include "settings/SettingsTypes.h"
 #include "shell/ShellTypes.h"
 #include "tuning/TuningTypes.h"
 
@@ -12,6 +14,8 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterTuningTypes(registry);
     RegisterGarageTypes(registry);
     RegisterCareerTypes(registry);
+    RegisterPrizeCaseTypes(registry);
+    RegisterSettingsTypes(registry);
 }
 
 }  // namespace cardrive
