@@ -144,7 +144,8 @@ class FaultRig {
     // After the last session: nothing stays mounted.
     void Unmount() {
         RemoveFault();
-        for (auto it = _mounts.rbegin(); it != _mounts.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
+        for (auto it = _mounts.rbegin(); it != _mounts.rend(); ++it)
+            ::umount2(it->c_str(), MNT_DETACH);
         _mounts.clear();
     }
 
@@ -174,8 +175,8 @@ struct SaveFault {
     // What the player sees and has at start.
     std::string notice;
     int moneyAtStart = kMoney;
-    bool savesFail = false;  // a change made under the fault cannot be saved
-    bool keptAside = false;  // a file was set aside as damaged
+    bool savesFail = false;   // a change made under the fault cannot be saved
+    bool keptAside = false;   // a file was set aside as damaged
     int moneyAfter = kMoney;  // what the next start reads once the fault is gone
 };
 
@@ -301,93 +302,86 @@ INSTANTIATE_TEST_SUITE_P(
                   .savesFail = true,
                   .moneyAfter = kMoney + 1},
         SaveFault{.name = "ReadOnlyDirectory",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          std::string why;
-                          if (!IsRoot()) {
-                              TwoGames(rig);
-                              rig.ChangeMode(rig.storeDir, fs::perms::owner_read |
-                                                               fs::perms::owner_exec);
-                              return {};
-                          }
-                          if (!rig.MountTmpfs(why)) return why;
+                  .apply = [](FaultRig& rig) -> std::string {
+                      std::string why;
+                      if (!IsRoot()) {
                           TwoGames(rig);
-                          return rig.RemountReadOnly(rig.storeDir.parent_path(), false, why)
-                                     ? std::string()
-                                     : why;
-                      },
+                          rig.ChangeMode(rig.storeDir,
+                                         fs::perms::owner_read | fs::perms::owner_exec);
+                          return {};
+                      }
+                      if (!rig.MountTmpfs(why)) return why;
+                      TwoGames(rig);
+                      return rig.RemountReadOnly(rig.storeDir.parent_path(), false, why)
+                                 ? std::string()
+                                 : why;
+                  },
                   .savesFail = true},
         SaveFault{.name = "ReadOnlyFile",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          TwoGames(rig);
-                          std::string why;
-                          if (!IsRoot()) {
-                              rig.ChangeMode(rig.Main(), fs::perms::owner_read);
-                              return {};
-                          }
-                          return rig.RemountReadOnly(rig.Main(), true, why) ? std::string() : why;
-                      },
+                  .apply = [](FaultRig& rig) -> std::string {
+                      TwoGames(rig);
+                      std::string why;
+                      if (!IsRoot()) {
+                          rig.ChangeMode(rig.Main(), fs::perms::owner_read);
+                          return {};
+                      }
+                      return rig.RemountReadOnly(rig.Main(), true, why) ? std::string() : why;
+                  },
                   .savesFail = true},
         SaveFault{.name = "ImmutableFile",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          TwoGames(rig);
-                          std::string why;
-                          return rig.SetImmutable(rig.Main(), true, why) ? std::string() : why;
-                      },
+                  .apply = [](FaultRig& rig) -> std::string {
+                      TwoGames(rig);
+                      std::string why;
+                      return rig.SetImmutable(rig.Main(), true, why) ? std::string() : why;
+                  },
                   .savesFail = true},
         SaveFault{.name = "DataPathIsAFile",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          rig.storeDir = rig.Dir() / "notes.txt";
-                          WriteBytes(rig.storeDir, "the player's own notes");
-                          return {};
-                      },
+                  .apply = [](FaultRig& rig) -> std::string {
+                      rig.storeDir = rig.Dir() / "notes.txt";
+                      WriteBytes(rig.storeDir, "the player's own notes");
+                      return {};
+                  },
                   .moneyAtStart = 3000,
                   .savesFail = true,
                   .moneyAfter = 3000},
         SaveFault{.name = "FifoInPlaceOfTheSave",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          TwoGames(rig);
-                          fs::remove(rig.Main());
-                          return ::mkfifo(rig.Main().c_str(), 0600) == 0
-                                     ? std::string()
-                                     : std::string("cannot make a FIFO here");
-                      },
+                  .apply = [](FaultRig& rig) -> std::string {
+                      TwoGames(rig);
+                      fs::remove(rig.Main());
+                      return ::mkfifo(rig.Main().c_str(), 0600) == 0
+                                 ? std::string()
+                                 : std::string("cannot make a FIFO here");
+                  },
                   .notice = kRestored,
                   .keptAside = true,
                   .moneyAfter = kMoney + 1},
         SaveFault{.name = "DamagedMainWithAFreshBackup",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          TwoGames(rig);
-                          {
-                              PreferencesStore::Options o;
-                              o.directory = rig.storeDir.string();
-                              PreferencesStore store(o);
-                              store.SetInt("Money", kMoney + 10);
-                          }  // the exit refreshes the backup
-                          WriteBytes(rig.Main(), std::string(4096, '\x7f'));
-                          return {};
-                      },
+                  .apply = [](FaultRig& rig) -> std::string {
+                      TwoGames(rig);
+                      {
+                          PreferencesStore::Options o;
+                          o.directory = rig.storeDir.string();
+                          PreferencesStore store(o);
+                          store.SetInt("Money", kMoney + 10);
+                      }  // the exit refreshes the backup
+                      WriteBytes(rig.Main(), std::string(4096, '\x7f'));
+                      return {};
+                  },
                   .notice = kRestored,
                   .moneyAtStart = kMoney + 10,
                   .keptAside = true,
                   .moneyAfter = kMoney + 11},
         SaveFault{.name = "DamageAfterTheFirstGame",
-                  .apply =
-                      [](FaultRig& rig) -> std::string {
-                          {
-                              PreferencesStore::Options o;
-                              o.directory = rig.storeDir.string();
-                              PreferencesStore store(o);
-                              store.SetInt("Money", kMoney);
-                          }
-                          WriteBytes(rig.Main(), std::string(4096, '\x7f'));
-                          return {};
-                      },
+                  .apply = [](FaultRig& rig) -> std::string {
+                      {
+                          PreferencesStore::Options o;
+                          o.directory = rig.storeDir.string();
+                          PreferencesStore store(o);
+                          store.SetInt("Money", kMoney);
+                      }
+                      WriteBytes(rig.Main(), std::string(4096, '\x7f'));
+                      return {};
+                  },
                   .notice = kRestored,
                   .keptAside = true,
                   .moneyAfter = kMoney + 1}),
