@@ -58,16 +58,16 @@ void Walk(const nlohmann::json& node, const ContentLibrary& library, const std::
 }  // namespace
 
 void RegisterPrizeContentRules(platform::TypeRegistry& registry) {
-    registry.AddContentRule(
-        "prize tables add up to 1", [](const ContentLibrary& library, ContentCheckReport& report) {
-            for (const std::string& scene : library.SceneNames()) {
-                const std::string file = library.SceneFile(scene);
-                std::string text;
-                if (!library.ReadText(file, text)) continue;
-                auto root = nlohmann::json::parse(text, nullptr, false);
-                if (!root.is_discarded()) Walk(root, library, file, report);
-            }
-        });
+    registry.AddContentRule("prize tables add up to 1",
+                            [](const ContentLibrary& library, ContentCheckReport& report) {
+                                for (const std::string& scene : library.SceneNames()) {
+                                    const std::string file = library.SceneFile(scene);
+                                    std::string text;
+                                    if (!library.ReadText(file, text)) continue;
+                                    auto root = nlohmann::json::parse(text, nullptr, false);
+                                    if (!root.is_discarded()) Walk(root, library, file, report);
+                                }
+                            });
 }
 
 }  // namespace cardrive
