@@ -19,6 +19,7 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "settings/StoredQuality.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -78,6 +79,7 @@ GameEngine::GameEngine(Options options) {
     _assets->SetModelPreloader(
         [models = render->meshes().models()](const std::string& file) { models->Load(file); });
     world->AddSystem(std::move(render));
+    ApplyStoredQuality(*world);
     auto audio = std::make_unique<AudioSystem>();
     audio->SetAssetsDirectory(options.assetsDir);
     world->AddSystem(std::move(audio));
