@@ -178,6 +178,7 @@ class CareerFixture : public EngineFixture {
         std::string list = R"("Carier": "scenes/Carier.json", "Garage": "scenes/Garage.json")";
         for (const auto& s : moreScenes) list += ", \"" + s + "\": \"scenes/" + s + ".json\"";
         WriteAsset("project.json", R"({ "packageId": "com.example.test", "fixedDeltaTime": 0.02,
+            "qualityLevels": [ { "name": "Low" }, { "name": "Medium" } ],
             "startScene": "Carier", "scenes": {)" +
                                        list + "} }");
         std::string entries;
