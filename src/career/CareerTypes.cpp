@@ -2,6 +2,7 @@
 
 #include "career/AbstractMissionRoot.h"
 #include "career/CameraSweepEvent.h"
+#include "career/CareerContentRules.h"
 #include "career/ChapterPage.h"
 #include "career/CollisionProps.h"
 #include "career/MissionCarierSelecter.h"
@@ -46,6 +47,7 @@ void RegisterCareerTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<ChapterPage>("ChapterPage");
     registry.RegisterComponent<ChapterLock>("ChapterLock");
     registry.RegisterComponent<MissionSelectButton>("MissionSelectButton");
+    RegisterCareerContentRules(registry);
 }
 
 }  // namespace cardrive

@@ -46,7 +46,8 @@ void ChapterPage::Initialize(LevelSelectAction _levelSelectAction, int chapterNu
         if (CheckMissionPassed(i)) lastPassed = i;
     }
     if (platform::Text* text = _starsCountText.Get())
-        text->SetText(std::to_string(CountCurrentStars()) + "/" + std::to_string(missionsCount * 3));
+        text->SetText(std::to_string(CountCurrentStars()) + "/" +
+                      std::to_string(missionsCount * 3));
     if (platform::Text* title = _titleText.Get())
         title->SetText("Chapter " + std::to_string(chapterNumber + 1));
     GenerateButtons(lastPassed + additionalOpenedMission, std::move(_levelSelectAction));

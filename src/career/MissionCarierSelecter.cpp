@@ -43,8 +43,9 @@ void MissionCarierSelecter::ClearPages() {
 
 void MissionCarierSelecter::SpawnChapter(int index) {
     if (index < 0 || index >= static_cast<int>(_chapterInfo.size())) return;
-    ChapterPage* previous =
-        index > 0 && index - 1 < static_cast<int>(_pages.size()) ? _pages[index - 1].Get() : nullptr;
+    ChapterPage* previous = index > 0 && index - 1 < static_cast<int>(_pages.size())
+                                ? _pages[index - 1].Get()
+                                : nullptr;
     auto* page = platform::InstantiateAs<ChapterPage>(world(), _chapterPagePrefab, &transform());
     if (!page) return;  // reported by the instantiation
     Ref<MissionCarierSelecter> self(this);
@@ -77,7 +78,8 @@ void MissionCarierSelecter::SelectCurrentChapter() {
 }
 
 void MissionCarierSelecter::SelectLevel(int chapterIndex, int missionindex) {
-    if (SceneLoaderSystem* flow = _sceneLoader.Get()) flow->LoadLevel(StringConstants::CarierSceneKey);
+    if (SceneLoaderSystem* flow = _sceneLoader.Get())
+        flow->LoadLevel(StringConstants::CarierSceneKey);
     if (auto* prefs = world().services().prefs) {
         prefs->SetInt(StringConstants::CurrentChapterKey, chapterIndex);
         prefs->SetInt(StringConstants::CurrentMissionKey, missionindex);

@@ -16,7 +16,8 @@ void MissionSelectButton::Initialize(std::function<void()> _pressAction, int cur
     if (platform::Button* button = _button.Get())
         button->onClick.Subscribe(this, std::move(_pressAction));
     if (!IsMissionOpened) SetLock();
-    if (platform::Text* text = _levelNumberText.Get()) text->SetText(std::to_string(currentLevel + 1));
+    if (platform::Text* text = _levelNumberText.Get())
+        text->SetText(std::to_string(currentLevel + 1));
 }
 
 void MissionSelectButton::SetLock() {

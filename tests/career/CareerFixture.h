@@ -184,7 +184,8 @@ class CareerFixture : public EngineFixture {
         std::string entries;
         for (const auto& [k, f] : catalog)
             entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
-        WriteAsset("catalog.json", "{ \"assets\": {" + entries + "}, \"labels\": {} }");
+        WriteAsset("catalog.json", "{ \"assets\": {" + entries +
+                                       "}, \"labels\": { \"_ring\": [], \"_material\": [] } }");
 
         GameEngine::Options options = EngineOptions();
         options.adsKey = "test-key";

@@ -41,12 +41,13 @@ class SelectionTest : public CareerFixture {
         WriteAsset("templates/mission_button.json", ButtonTemplate());
         catalog.emplace_back("career/page", "templates/page.json");
         catalog.emplace_back("career/mission_button", "templates/mission_button.json");
-        WriteAsset("scenes/Garage.json", CareerScene(R"(,
+        WriteAsset("scenes/Garage.json",
+                   CareerScene(R"(,
   { "name": "Career", "id": "career", "active": false, "components": [
       { "type": "MissionCarierSelecter", "_sceneLoader": "#flow:SceneLoaderSystem",
         "_chapterPagePrefab": "template:career/page", "_handler": "#flow:RewardHandler",
-        "_additionalOpenLevels": 1, "_chapterInfo": [)" + Chapter(0) + ", " + Chapter(12) + ", " +
-                                                    Chapter(12) + "] } ] }"));
+        "_additionalOpenLevels": 1, "_chapterInfo": [)" +
+                               Chapter(0) + ", " + Chapter(12) + ", " + Chapter(12) + "] } ] }"));
         Boot("Garage");
     }
     // Shows the screen, as the garage's career button does.
@@ -56,7 +57,9 @@ class SelectionTest : public CareerFixture {
         return screen->GetComponent<MissionCarierSelecter>();
     }
     void Close() { world->Find("Career")->SetActive(false); }
-    ChapterPage* Page(int chapter) { return Open()->pages().at(static_cast<std::size_t>(chapter)).Get(); }
+    ChapterPage* Page(int chapter) {
+        return Open()->pages().at(static_cast<std::size_t>(chapter)).Get();
+    }
     platform::GameObject* ButtonOf(ChapterPage* page, int mission) {
         std::vector<MissionSelectButton*> buttons;
         page->gameObject().GetComponentsInChildren(buttons, true);
@@ -66,18 +69,22 @@ class SelectionTest : public CareerFixture {
     std::vector<int> OpenMissions(ChapterPage* page) {
         std::vector<int> open;
         for (int i = 0; i < 10; ++i) {
-            if (ButtonOf(page, i)->GetComponent<platform::Button>()->interactable()) open.push_back(i);
+            if (ButtonOf(page, i)->GetComponent<platform::Button>()->interactable())
+                open.push_back(i);
         }
         return open;
     }
     int StarMarks(ChapterPage* page, int mission) {
         int marks = 0;
         for (int i = 1; i <= 3; ++i)
-            marks += ButtonOf(page, mission)->FindChild("Star" + std::to_string(i))->activeSelf() ? 1 : 0;
+            marks += ButtonOf(page, mission)->FindChild("Star" + std::to_string(i))->activeSelf()
+                         ? 1
+                         : 0;
         return marks;
     }
     void Won(int chapter, int mission, int stars) {
-        prefs->SetInt("CarierMissionResult" + std::to_string(chapter) + std::to_string(mission), stars);
+        prefs->SetInt("CarierMissionResult" + std::to_string(chapter) + std::to_string(mission),
+                      stars);
     }
 };
 
@@ -88,8 +95,10 @@ TEST_F(SelectionTest, AFreshInstallationOpensTheFirstTwoMissionsOfEveryChapter) 
         ChapterPage* page = Page(chapter);
         EXPECT_FALSE(page->gameObject().activeSelf()) << "every page starts hidden";
         EXPECT_EQ(OpenMissions(page), (std::vector<int>{0, 1})) << chapter;
-        EXPECT_EQ(page->gameObject().FindChild("Stars")->GetComponent<platform::Text>()->text(), "0/30");
-        EXPECT_EQ(ButtonOf(page, 4)->FindChild("Number")->GetComponent<platform::Text>()->text(), "5");
+        EXPECT_EQ(page->gameObject().FindChild("Stars")->GetComponent<platform::Text>()->text(),
+                  "0/30");
+        EXPECT_EQ(ButtonOf(page, 4)->FindChild("Number")->GetComponent<platform::Text>()->text(),
+                  "5");
         EXPECT_TRUE(ButtonOf(page, 4)->FindChild("Lock")->activeSelf());
         EXPECT_FALSE(ButtonOf(page, 1)->FindChild("Lock")->activeSelf());
     }
@@ -103,7 +112,8 @@ TEST_F(SelectionTest, WinningMissionZeroOpensNothingNewWinningMissionOneOpensThe
     Close();
     Won(0, 1, 1);
     EXPECT_EQ(OpenMissions(Page(0)), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(Page(0)->gameObject().FindChild("Stars")->GetComponent<platform::Text>()->text(), "4/30");
+    EXPECT_EQ(Page(0)->gameObject().FindChild("Stars")->GetComponent<platform::Text>()->text(),
+              "4/30");
     EXPECT_EQ(OpenMissions(Page(1)), (std::vector<int>{0, 1})) << "chapters count apart";
 }
 
