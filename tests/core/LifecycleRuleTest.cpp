@@ -199,11 +199,11 @@ class LifecycleRule : public ::testing::TestWithParam<Case> {
             object->AddComponent(std::move(actor));
             AddWitness(object, tally);
             for (GameObject* o : {earlier, parent, later}) AddWitness(o, tally);
-            world.FinishBuild({earlier, parent, object, later});
             const Ref<GameObject> bystander(earlier);
+            const Ref<GameObject> actorObject(object);
+            world.FinishBuild({earlier, parent, object, later});
 
             world.RunFrames(3, kFrame);
-            const Ref<GameObject> actorObject(object);
             if (GameObject* o = actorObject.Get()) {
                 switch (ending) {
                     case Ending::AtFrameEnd:
