@@ -18,8 +18,17 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-enum class Moment { Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, Routine, OnDisable,
-                    OnDestroy };
+enum class Moment {
+    Awake,
+    OnEnable,
+    Start,
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    Routine,
+    OnDisable,
+    OnDestroy
+};
 enum class Action {
     DestroySelfNow,
     DestroySelfAtFrameEnd,
@@ -44,12 +53,18 @@ const char* Name(Moment m) {
     return names[static_cast<int>(m)];
 }
 const char* Name(Action a) {
-    static const char* names[] = {"DestroySelfNow",      "DestroySelfAtFrameEnd",
-                                  "DestroyLaterSiblingNow", "DestroyParentNow",
-                                  "DestroyOtherComponent", "AddComponent",
-                                  "CreateChild",          "CreateRoot",
-                                  "DeactivateSelf",       "DisableSelf",
-                                  "StartRoutine",         "StopRoutines"};
+    static const char* names[] = {"DestroySelfNow",
+                                  "DestroySelfAtFrameEnd",
+                                  "DestroyLaterSiblingNow",
+                                  "DestroyParentNow",
+                                  "DestroyOtherComponent",
+                                  "AddComponent",
+                                  "CreateChild",
+                                  "CreateRoot",
+                                  "DeactivateSelf",
+                                  "DisableSelf",
+                                  "StartRoutine",
+                                  "StopRoutines"};
     return names[static_cast<int>(a)];
 }
 const char* Name(Ending e) {
@@ -257,7 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
     });
-
 
 // A routine asked for while its component goes would outlive it: it is refused, says why, and
 // never runs a step.
