@@ -10,13 +10,16 @@
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "settings/StoredQuality.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -65,12 +68,18 @@ GameEngine::GameEngine(Options options) {
     _ads = static_cast<LocalAdProvider*>(
         world->AddSystem(std::make_unique<LocalAdProvider>(*world, options.adTimings)));
     world->AddSystem(std::make_unique<HttpClient>(*world));
+    world->AddSystem(std::make_unique<PhysicsWorld>());
     world->AddSystem(std::make_unique<SceneActivationDelay>());
     static_cast<UiSystem*>(world->AddSystem(std::make_unique<UiSystem>()))
         ->SetScreenSize(*world, options.width, options.height);
     auto render = std::make_unique<RenderSystem>();
     render->Configure(*_content);
+    // The worker loads a car's or a mission's models with its template; the library outlives
+    // the worker because the hook holds it.
+    _assets->SetModelPreloader(
+        [models = render->meshes().models()](const std::string& file) { models->Load(file); });
     world->AddSystem(std::move(render));
+    ApplyStoredQuality(*world);
     auto audio = std::make_unique<AudioSystem>();
     audio->SetAssetsDirectory(options.assetsDir);
     world->AddSystem(std::move(audio));

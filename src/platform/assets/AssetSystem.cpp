@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -26,6 +27,41 @@ struct Job {
 std::string FileOf(const ContentLibrary& content, const std::string& key) {
     return content.HasAsset(key) ? content.AssetFile(key)
                                  : std::string("not in assets/catalog.json");
+}
+
+// Every quoted text of a data file that names a model file or another template.
+void ScanReferences(const ContentLibrary& content, const std::string& file,
+                    std::set<std::string>& visited, std::set<std::string>& models) {
+    if (!visited.insert(file).second || visited.size() > 256) return;
+    std::string text;
+    if (!content.ReadText(file, text)) return;
+    for (std::size_t open = text.find('"'); open != std::string::npos;) {
+        const std::size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string_view value(text.data() + open + 1, close - open - 1);
+        if (const auto glb = value.find(".glb"); glb != std::string_view::npos) {
+            models.insert(std::string(value.substr(0, glb + 4)));
+        } else if (value.starts_with("template:")) {
+            const std::string key(value.substr(9));
+            if (content.HasAsset(key))
+                ScanReferences(content, content.AssetFile(key), visited, models);
+        } else if (value.starts_with("asset:")) {
+            const std::string key(value.substr(6));
+            if (content.HasAsset(key))
+                ScanReferences(content, content.AssetFile(key), visited, models);
+        }
+        open = text.find('"', close + 1);
+    }
+}
+
+void PreloadModels(const ContentLibrary& content, const AssetSystem::ModelPreloader& preload,
+                   const std::vector<std::string>& keys) {
+    if (!preload) return;
+    std::set<std::string> visited, models;
+    for (const std::string& key : keys) {
+        if (content.HasAsset(key)) ScanReferences(content, content.AssetFile(key), visited, models);
+    }
+    for (const std::string& model : models) preload(model);
 }
 
 }  // namespace
@@ -112,6 +148,7 @@ struct AssetStore : std::enable_shared_from_this<AssetStore> {
     ContentLibrary& content;
     std::map<std::string, Entry> loaded;
     std::size_t liveHandles = 0;
+    AssetSystem::ModelPreloader preloadModels;
     WorkerThread worker;  // last: joined before the rest goes
 };
 
@@ -128,8 +165,10 @@ AssetSystem::~AssetSystem() = default;
 
 AssetHandle AssetSystem::LoadAsync(std::string_view key) {
     auto job = std::make_shared<Job>();
-    _store->worker.Post([&content = _store->content, job, k = std::string(key)] {
+    _store->worker.Post([&content = _store->content, job, k = std::string(key),
+                         preload = _store->preloadModels] {
         PreparedAsset prepared = content.PrepareAsset(k);
+        if (prepared) PreloadModels(content, preload, {k});
         std::lock_guard lock(job->mutex);
         if (prepared) {
             job->keys = {k};
@@ -146,33 +185,39 @@ AssetHandle AssetSystem::LoadAsync(std::string_view key) {
 
 AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
     auto job = std::make_shared<Job>();
-    _store->worker.Post([&content = _store->content, job, l = std::string(label)] {
-        std::vector<std::shared_ptr<const DataRecord>> records;
-        std::string error;
-        if (!content.HasLabel(l)) {
-            error = "loading label '" + l + "' failed: the label is not in assets/catalog.json";
-        }
-        std::vector<std::string> keys = content.LabelKeys(l);
-        for (const std::string& k : keys) {
-            if (!error.empty()) break;
-            Prepared<DataRecord> prepared = content.PrepareRecord(k);
-            if (!prepared) {
-                error = "loading label '" + l + "' failed at asset '" + k + "' (" +
-                        FileOf(content, k) + "): " + prepared.error;
-            } else {
-                records.push_back(std::move(prepared.value));
+    _store->worker.Post(
+        [&content = _store->content, job, l = std::string(label), preload = _store->preloadModels] {
+            std::vector<std::shared_ptr<const DataRecord>> records;
+            std::string error;
+            if (!content.HasLabel(l)) {
+                error = "loading label '" + l + "' failed: the label is not in assets/catalog.json";
             }
-        }
-        std::lock_guard lock(job->mutex);
-        if (error.empty()) {
-            job->keys = std::move(keys);
-            job->records = std::move(records);
-        } else {
-            job->error = std::move(error);
-        }
-        job->ready = true;
-    });
+            std::vector<std::string> keys = content.LabelKeys(l);
+            for (const std::string& k : keys) {
+                if (!error.empty()) break;
+                Prepared<DataRecord> prepared = content.PrepareRecord(k);
+                if (!prepared) {
+                    error = "loading label '" + l + "' failed at asset '" + k + "' (" +
+                            FileOf(content, k) + "): " + prepared.error;
+                } else {
+                    records.push_back(std::move(prepared.value));
+                }
+            }
+            if (error.empty()) PreloadModels(content, preload, keys);
+            std::lock_guard lock(job->mutex);
+            if (error.empty()) {
+                job->keys = std::move(keys);
+                job->records = std::move(records);
+            } else {
+                job->error = std::move(error);
+            }
+            job->ready = true;
+        });
     return _store->Start(std::string(label), job);
+}
+
+void AssetSystem::SetModelPreloader(ModelPreloader preload) {
+    _store->preloadModels = std::move(preload);
 }
 
 std::size_t AssetSystem::LiveHandleCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,12 @@ class AssetSystem {
     AssetHandle LoadAsync(std::string_view key);
     // Every record under a label of the catalog, in the label's order.
     AssetHandle LoadAllAsync(std::string_view label);
+
+    // Called on the loader's worker with each model file (".glb", relative to the assets
+    // folder) that an asset names, itself or through the templates it refers to, before the
+    // load completes: the models are then ready when the copy is made on the main thread.
+    using ModelPreloader = std::function<void(const std::string& modelFile)>;
+    void SetModelPreloader(ModelPreloader preload);
 
     // Loads with a handle alive, and assets some load holds.
     std::size_t LiveHandleCount() const;

@@ -178,6 +178,8 @@ void World::BeginComponentDestroy(Component* c) {
     if (c->_destroying || c->_destroyed) return;
     c->_destroying = true;
     _routines.StopAllOf(c);
+    // Whoever had OnEnable gets OnDisable, also when its object was deactivated after its
+    // destroy was asked for (that deactivation skipped it).
     if (c->_enabledCalled) {
         c->_enabledCalled = false;
         c->OnDisable();
@@ -378,6 +380,7 @@ void World::RunFixedSteps() {
         _time.deltaTime = frameDelta;
     }
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+    _time.fixedStepBlend = static_cast<float>(std::clamp(_fixedAccumulator / step, 0.0, 1.0));
 }
 
 void World::DestroyPendingObjects() {
