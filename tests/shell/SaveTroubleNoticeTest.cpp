@@ -44,7 +44,8 @@ class SaveTroubleNoticeTest : public ::testing::Test {
         std::vector<std::string> texts;
         for (GameObject* root : world.Roots()) {
             if (root->name() != "Notice" || root->IsDestroyPending()) continue;
-            if (Text* text = root->GetComponentInChildren<Text>(true)) texts.push_back(text->text());
+            if (Text* text = root->GetComponentInChildren<Text>(true))
+                texts.push_back(text->text());
         }
         return texts;
     }
