@@ -14,11 +14,14 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "settings/StoredQuality.h"
+#include "shell/SaveTroubleNotice.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -55,6 +58,7 @@ GameEngine::GameEngine(Options options) {
     // Every system is added here, so their order in each frame phase is this order; `Of` only
     // looks a system up and names the one that is missing.
     world->AddSystem(std::make_unique<FlushMoments>(*_prefs));
+    world->AddSystem(std::make_unique<SaveTroubleNotice>(*_prefs));
     _scenes = static_cast<SceneManager*>(
         world->AddSystem(std::make_unique<SceneManager>(*world, *_content)));
     world->services().scenes = _scenes;
@@ -74,7 +78,12 @@ GameEngine::GameEngine(Options options) {
         ->SetScreenSize(*world, options.width, options.height);
     auto render = std::make_unique<RenderSystem>();
     render->Configure(*_content);
+    // The worker loads a car's or a mission's models with its template; the library outlives
+    // the worker because the hook holds it.
+    _assets->SetModelPreloader(
+        [models = render->meshes().models()](const std::string& file) { models->Load(file); });
     world->AddSystem(std::move(render));
+    ApplyStoredQuality(*world);
     auto audio = std::make_unique<AudioSystem>();
     audio->SetAssetsDirectory(options.assetsDir);
     world->AddSystem(std::move(audio));
@@ -104,7 +113,8 @@ bool GameEngine::Close() {
     if (_closed || !_prefs) return true;
     _closed = true;
     if (_prefs->Close()) return true;
-    Log::Error("saving progress at exit failed; the last good save stays on disk");
+    Log::Error("saving progress at exit failed (" + _prefs->SaveProblem() +
+               "); what was played since the last successful save is lost");
     return false;
 }
 
