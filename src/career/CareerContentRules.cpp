@@ -103,8 +103,9 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
             const std::string reference = entry.is_string() ? entry.get<std::string>() : "";
             const Found* found = index.Resolve(reference);
             if (!found) {
-                report.Error(where + " lists the service '" + reference +
-                             "', which is not a component of the template; every entry must name one");
+                report.Error(
+                    where + " lists the service '" + reference +
+                    "', which is not a component of the template; every entry must name one");
                 continue;
             }
             listed.insert(reference);
@@ -114,8 +115,9 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
         }
     }
     if (winListeners == 0)
-        report.Error(where + " lists no win listener (such as a ParkingTimer) among its services: "
-                             "it could never be won");
+        report.Error(where +
+                     " lists no win listener (such as a ParkingTimer) among its services: "
+                     "it could never be won");
     // Each clock ticks into a star score: one must listen to it, and be switched on with it.
     std::map<std::string, int> boundClocks;
     for (const auto& [type, found] : services) {

@@ -53,7 +53,8 @@ TEST_P(MissionTemplateFaultTest, IsNamedWithTheTemplate) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MissionTemplateFaultTest,
     ::testing::Values(
-        TemplateFault{"NoWinListener", R"("#cone:CollisionProps", "#clock:Timer", "#stars:StarScore")",
+        TemplateFault{"NoWinListener",
+                      R"("#cone:CollisionProps", "#clock:Timer", "#stars:StarScore")",
                       "lists no win listener"},
         TemplateFault{"ClockWithoutStars", R"("#parking:ParkingTimer", "#clock:Timer")",
                       "lists the clock '#clock:Timer' without a StarScore bound to it"},
@@ -78,7 +79,8 @@ TEST_F(CareerContentRulesTest, ChapterRecordsAndCataloguedMissionsAgree) {
     EXPECT_NE(report.find("chapter 0 has 2 missions but 'Carier0_1' is not in assets/catalog.json"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("'Carier2_0' is in no chapter of the career selection"), std::string::npos)
+    EXPECT_NE(report.find("'Carier2_0' is in no chapter of the career selection"),
+              std::string::npos)
         << report;
 }
 
