@@ -34,8 +34,8 @@ class ShellFixture : public EngineFixture {
         for (const auto& s : scenes)
             list += (list.empty() ? "" : ", ") + ("\"" + s + "\": \"scenes/" + s + ".json\"");
         WriteAsset("project.json", "{ \"packageId\": \"com.example.test\", " + storeSetting +
-                                       "\"startScene\": \"" +
-                                       start + "\", \"scenes\": {" + list + "} }");
+                                       "\"startScene\": \"" + start + "\", \"scenes\": {" + list +
+                                       "} }");
         std::string entries;
         for (const auto& [k, f] : catalog)
             entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
