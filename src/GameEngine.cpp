@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
@@ -65,6 +66,7 @@ GameEngine::GameEngine(Options options) {
     _ads = static_cast<LocalAdProvider*>(
         world->AddSystem(std::make_unique<LocalAdProvider>(*world, options.adTimings)));
     world->AddSystem(std::make_unique<HttpClient>(*world));
+    world->AddSystem(std::make_unique<PhysicsWorld>());
     world->AddSystem(std::make_unique<SceneActivationDelay>());
     static_cast<UiSystem*>(world->AddSystem(std::make_unique<UiSystem>()))
         ->SetScreenSize(*world, options.width, options.height);

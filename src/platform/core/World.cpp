@@ -106,11 +106,12 @@ void World::DestroyTree(GameObject* object) {
     while (!object->_transform._children.empty()) {
         DestroyTree(&object->_transform._children.back()->Owner());
     }
-    const bool active = object->ActiveInHierarchy();
+    // OnDisable for every component that had OnEnable: an object deactivated after its destroy
+    // was asked for skipped it then.
     for (auto& c : object->_components) {
         if (c->_destroyed) continue;
         _routines.StopAllOf(c.get());
-        if (active && c->_enabledCalled) {
+        if (c->_enabledCalled) {
             c->_enabledCalled = false;
             c->OnDisable();
         }
@@ -293,6 +294,7 @@ void World::RunFixedSteps() {
         _time.deltaTime = frameDelta;
     }
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+    _time.fixedStepBlend = static_cast<float>(std::clamp(_fixedAccumulator / step, 0.0, 1.0));
 }
 
 void World::DestroyPendingObjects() {
