@@ -12,7 +12,8 @@
 namespace cardrive {
 
 std::string GroupedMoney(int amount) {
-    const std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
+    const std::string digits =
+        std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';

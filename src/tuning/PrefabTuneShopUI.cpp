@@ -43,15 +43,15 @@ void ButtonTuneShopComponent::ShowItem(const PrefabItemToSell& item) {
     platform::Text* badge = _badge.Get();
     if (!badge) return;
     const bool worn = _state == ButtonState::Selected;
-    const bool owned = worn || _state == ButtonState::Available ||
-                       _state == ButtonState::SelectedAndAvailable;
-    badge->SetText(worn    ? std::string("Applied")
-                   : owned ? std::string("Owned")
+    const bool owned =
+        worn || _state == ButtonState::Available || _state == ButtonState::SelectedAndAvailable;
+    badge->SetText(worn                               ? std::string("Applied")
+                   : owned                            ? std::string("Owned")
                    : item._buyType == ItemBuyType::Ad ? std::string("Watch Ad")
                                                       : GroupedMoney(item.price));
-    badge->SetColor(worn ? platform::Color{1.0f, 0.82f, 0.25f, 1.0f}
-                         : owned ? platform::Color{0.55f, 0.9f, 0.6f, 1.0f}
-                                 : platform::Color{0.85f, 0.87f, 0.92f, 1.0f});
+    badge->SetColor(worn    ? platform::Color{1.0f, 0.82f, 0.25f, 1.0f}
+                    : owned ? platform::Color{0.55f, 0.9f, 0.6f, 1.0f}
+                            : platform::Color{0.85f, 0.87f, 0.92f, 1.0f});
 }
 
 void ButtonTuneShopComponent::Initilize(std::function<void(ButtonState)> _onChangeState,

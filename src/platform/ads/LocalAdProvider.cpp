@@ -61,7 +61,8 @@ GameObject* NewPanel(World& world, const std::string& name, bool fullScreen) {
         Place(*background, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 160.0f}, {0.0f, 0.0f});
     }
     // Opaque when full screen: the game's buttons must not show through as if they were the ad's.
-    background->AddComponent<Image>()->SetColor(Color{0.05f, 0.05f, 0.1f, fullScreen ? 1.0f : 0.95f});
+    background->AddComponent<Image>()->SetColor(
+        Color{0.05f, 0.05f, 0.1f, fullScreen ? 1.0f : 0.95f});
     // A full-screen ad hides the game's buttons, so it takes every press that misses its own
     // controls: nothing behind it is bought or left blind.
     if (fullScreen) background->AddComponent<Button>();

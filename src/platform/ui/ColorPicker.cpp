@@ -57,7 +57,8 @@ Color ColorPicker::ColorAt(ColorPickerLayout::Hit part, const glm::vec2& fractio
             c.a = _color.a;
             return c;
         }
-        case Part::None: break;
+        case Part::None:
+            break;
     }
     return _color;
 }

@@ -10,7 +10,9 @@ Hsv ToHsv(const Color& c) {
     const float d = hi - lo;
     Hsv out{0.0f, hi > 0.0f ? d / hi : 0.0f, hi};
     if (d <= 0.0f) return out;
-    float h = hi == c.r ? (c.g - c.b) / d : hi == c.g ? 2.0f + (c.b - c.r) / d : 4.0f + (c.r - c.g) / d;
+    float h = hi == c.r   ? (c.g - c.b) / d
+              : hi == c.g ? 2.0f + (c.b - c.r) / d
+                          : 4.0f + (c.r - c.g) / d;
     h /= 6.0f;
     out.h = h < 0.0f ? h + 1.0f : h;
     return out;
@@ -23,20 +25,26 @@ Color FromHsv(const Hsv& hsv, float alpha) {
     const float f = h - static_cast<float>(sector);
     const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return {v, t, p, alpha};
-        case 1: return {q, v, p, alpha};
-        case 2: return {p, v, t, alpha};
-        case 3: return {p, q, v, alpha};
-        case 4: return {t, p, v, alpha};
-        default: return {v, p, q, alpha};
+        case 0:
+            return {v, t, p, alpha};
+        case 1:
+            return {q, v, p, alpha};
+        case 2:
+            return {p, v, t, alpha};
+        case 3:
+            return {p, q, v, alpha};
+        case 4:
+            return {t, p, v, alpha};
+        default:
+            return {v, p, q, alpha};
     }
 }
 
 namespace ColorPickerLayout {
 
 namespace {
-constexpr float kPresetTop = 0.13f, kSquareBottom = 0.19f, kSquareRight = 0.84f,
-                kHueLeft = 0.89f, kPresetGap = 0.02f;
+constexpr float kPresetTop = 0.13f, kSquareBottom = 0.19f, kSquareRight = 0.84f, kHueLeft = 0.89f,
+                kPresetGap = 0.02f;
 }  // namespace
 
 Box SaturationValue() {

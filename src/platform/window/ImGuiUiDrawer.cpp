@@ -107,7 +107,6 @@ ImVec2 TextPosition(TextAlignment alignment, const ImVec2& min, const ImVec2& ma
     return {x, y};
 }
 
-
 Color Lighter(const Color& c, float by) {
     return {c.r + (1.0f - c.r) * by, c.g + (1.0f - c.g) * by, c.b + (1.0f - c.b) * by, c.a};
 }
@@ -158,13 +157,14 @@ bool InsideDisabledButton(const GameObject& object) {
     return button && button->enabled() && !button->interactable();
 }
 
-void DrawColorPicker(ImDrawList& list, const ColorPicker& picker, ImVec2 lo, ImVec2 hi,
-                     float scale, const UiTheme& theme) {
+void DrawColorPicker(ImDrawList& list, const ColorPicker& picker, ImVec2 lo, ImVec2 hi, float scale,
+                     const UiTheme& theme) {
     using namespace ColorPickerLayout;
     const float dim = picker.interactable() ? 1.0f : 0.5f;
     auto at = [&](const Box& b) {
-        return std::pair<ImVec2, ImVec2>{{lo.x + (hi.x - lo.x) * b.min.x, hi.y - (hi.y - lo.y) * b.max.y},
-                                         {lo.x + (hi.x - lo.x) * b.max.x, hi.y - (hi.y - lo.y) * b.min.y}};
+        return std::pair<ImVec2, ImVec2>{
+            {lo.x + (hi.x - lo.x) * b.min.x, hi.y - (hi.y - lo.y) * b.max.y},
+            {lo.x + (hi.x - lo.x) * b.max.x, hi.y - (hi.y - lo.y) * b.min.y}};
     };
     const float r = 10.0f * scale;
     const Hsv hsv = ToHsv(picker.color());
@@ -202,7 +202,8 @@ void DrawColorPicker(ImDrawList& list, const ColorPicker& picker, ImVec2 lo, ImV
         const Color c = PresetColor(i);
         list.AddRectFilled(a, b, Pack(c, dim), r);
         const Color& held = picker.color();
-        const bool chosen = std::abs(held.r - c.r) + std::abs(held.g - c.g) + std::abs(held.b - c.b) < 0.01f;
+        const bool chosen =
+            std::abs(held.r - c.r) + std::abs(held.g - c.g) + std::abs(held.b - c.b) < 0.01f;
         list.AddRect(a, b, chosen ? Pack(theme.mark) : Pack(theme.panelEdge), r, 0,
                      (chosen ? 4.0f : 1.5f) * scale);
     }
@@ -270,9 +271,9 @@ void DrawThemedBox(const Image& image, const Button* button, const UiPointerRout
             SoftShadow(list, lo, hi, radius, theme.shadowOffset * scale - drop,
                        theme.shadowSpread * scale * 0.5f, theme.shadow);
         }
-        RoundedBody(list, {lo.x, lo.y + drop}, {hi.x, hi.y + drop}, radius, face,
-                    pointer.Hovered() == button ? WithAlpha(Color::White(), 0.35f)
-                                                : theme.panelEdge);
+        RoundedBody(
+            list, {lo.x, lo.y + drop}, {hi.x, hi.y + drop}, radius, face,
+            pointer.Hovered() == button ? WithAlpha(Color::White(), 0.35f) : theme.panelEdge);
         return;
     }
     // A panel: dark authored colours take the theme's panel colour, others keep their own.
