@@ -1,6 +1,8 @@
 #include "AllGameTypes.h"
 
 #include "garage/GarageTypes.h"
+#include "prize_case/PrizeCaseTypes.h"
+#include "settings/SettingsTypes.h"
 #include "shell/ShellTypes.h"
 #include "tuning/TuningTypes.h"
 
@@ -10,6 +12,8 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterShellTypes(registry);
     RegisterTuningTypes(registry);
     RegisterGarageTypes(registry);
+    RegisterPrizeCaseTypes(registry);
+    RegisterSettingsTypes(registry);
 }
 
 }  // namespace cardrive
