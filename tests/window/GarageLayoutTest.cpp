@@ -12,6 +12,7 @@
 
 #include "GameEngine.h"
 #include "platform/core/World.h"
+#include "platform/data/ObjectTemplate.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/UiLayoutCheck.h"
+#include "shell/InternetConnectionCheck.h"
+#include "shell/MoneyService.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -56,7 +59,9 @@ void PressItem(World& world, int position) {
     ASSERT_TRUE(items->transform().Child(position)->Owner().GetComponent<Button>()->Press());
 }
 void Pick(World& world) {
-    world.Find("ColorShop/Panel/Picker")->GetComponent<ColorPicker>()->SetColor({0.2f, 0.7f, 0.3f, 1});
+    world.Find("ColorShop/Panel/Picker")
+        ->GetComponent<ColorPicker>()
+        ->SetColor({0.2f, 0.7f, 0.3f, 1});
 }
 
 const Screen kScreens[] = {
@@ -77,12 +82,21 @@ const Screen kScreens[] = {
     {"PausePanel", [](World& w) { Press(w, "Canvas/PauseButton"); }},
     {"CantPayDialog",
      [](World& w) {
-         w.services().prefs->SetInt("Money", 0);
+         auto* wallet = w.FindObjectOfType<MoneyService>();
+         ASSERT_NE(wallet, nullptr);
+         wallet->SpendMoney(wallet->Balance());
          Press(w, "Canvas/TuneMenu/PaintButton");
          Pick(w);
          Press(w, "ColorShop/Panel/Buy");
+         ASSERT_NE(w.Find("AdsPopUp"), nullptr) << "the dialog did not open";
      }},
     {"LockedCar", [](World& w) { Press(w, "Canvas/CarSelect/NextButton"); }},
+    {"NoConnectionDialog",
+     [](World& w) {
+         auto* check = w.FindObjectOfType<InternetConnectionCheck>(true);
+         ASSERT_NE(check, nullptr);
+         ASSERT_NE(Instantiate(w, check->_errorPopUp), nullptr);
+     }},
 };
 
 class GarageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
@@ -125,10 +139,15 @@ class GarageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 
 TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
     World& world = _game->world();
-    ASSERT_TRUE(_game->scenes().LoadSceneNow("Garage"));
+    // From the start scene, whose services (the dialog host among them) stay for the garage.
+    ASSERT_TRUE(_game->scenes().LoadSceneNow("Start"));
     // The car comes from its template on the loader's threads: give them real time.
-    for (int i = 0; i < 600 && !(world.Find("Car_0") && !world.Find("Canvas/LoadingOverlay")->activeSelf());
-         ++i) {
+    auto ready = [&] {
+        GameObject* overlay = world.Find("Canvas/LoadingOverlay");
+        return _game->scenes().ActiveSceneName() == "Garage" && world.Find("Car_0") && overlay &&
+               !overlay->activeSelf();
+    };
+    for (int i = 0; i < 900 && !ready(); ++i) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -142,8 +161,8 @@ TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
 // of stray presses and a panel's own widgets left alone.
 TEST(LayoutCheckTest, NamesOverlapsCoversAndTextsThatDoNotFit) {
     ImGui::CreateContext();
-    ImFont* font = fs::exists(kFont) ? ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 48.0f)
-                                     : nullptr;
+    ImFont* font =
+        fs::exists(kFont) ? ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
     if (!font) {
         ImGui::DestroyContext();
         GTEST_SKIP() << "the game's font is not installed: " << kFont;
@@ -183,7 +202,8 @@ TEST(LayoutCheckTest, NamesOverlapsCoversAndTextsThatDoNotFit) {
     const std::string all = ::testing::PrintToString(problems);
     EXPECT_EQ(problems.size(), 4u) << all;
     for (const char* expected :
-         {"'Canvas/Left' overlaps 'Canvas/Right'", "'Canvas/Left' is covered by 'Canvas/Right/Icon'",
+         {"'Canvas/Left' overlaps 'Canvas/Right'",
+          "'Canvas/Left' is covered by 'Canvas/Right/Icon'",
           "'Canvas/Lone' is covered by 'Canvas/Cover'", "'A label far too long for its box'"}) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " in " << all;
     }

@@ -145,9 +145,8 @@ std::vector<std::string> FindLayoutProblems(World& world, ImFont& font) {
                 continue;
             const glm::vec2 overlap = Overlap(w.box, p.box);
             if (overlap.x > 1.0f && overlap.y > 1.0f) {
-                problems.push_back("'" + PathOf(w.selectable->gameObject()) +
-                                   "' is covered by '" + PathOf(*p.object) + "' by " +
-                                   Size(overlap) + " pixels");
+                problems.push_back("'" + PathOf(w.selectable->gameObject()) + "' is covered by '" +
+                                   PathOf(*p.object) + "' by " + Size(overlap) + " pixels");
             }
         }
     }
