@@ -1,5 +1,6 @@
 #include "AllGameTypes.h"
 
+#include "career/CareerTypes.h"
 #include "garage/GarageTypes.h"
 #include "prize_case/PrizeCaseTypes.h"
 #include "settings/SettingsTypes.h"
@@ -12,6 +13,7 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterShellTypes(registry);
     RegisterTuningTypes(registry);
     RegisterGarageTypes(registry);
+    RegisterCareerTypes(registry);
     RegisterPrizeCaseTypes(registry);
     RegisterSettingsTypes(registry);
 }
