@@ -1,6 +1,6 @@
 // Plays the input as an automation script against a world with no scene, no store and no ads:
 // every line goes through the word splitter, the number parsers and the command table. Game
-// time is bounded by a frame budget per input, since scripts may legitimately wait long.
+// time is bounded by a frame budget per line, since scripts may legitimately wait long.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,13 +19,15 @@ namespace {
 using namespace cardrive;
 using namespace cardrive::platform;
 
-constexpr int kFrameBudget = 240;
+// Frames one line may run: enough to reach every check after a wait, few enough that a line
+// waiting for a scene (which sleeps a millisecond a frame) stays quick.
+constexpr int kFrameBudget = 5;
 
 struct OutOfFrames {};
 
 class FrameBudget : public FrameSystem {
   public:
-    int left = kFrameBudget;
+    int left = 0;
     void EndFrame(World&) override {
         if (--left <= 0) throw OutOfFrames{};
     }
@@ -73,18 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // Each line on its own, so a long wait does not hide the lines after it.
     World world;
-    world.AddSystem(std::make_unique<FrameBudget>());
-    std::istringstream script(text);
-    std::ostringstream out, err;
-    app::ScriptHost host;
-    host.out = &out;
-    host.err = &err;
-    try {
-        const int code = app::RunScript(world, script, "fuzz.script", host);
-        if (code != app::ScriptPassed && err.str().find("fuzz.script:") != 0)
-            fuzz::Fail("a failed script does not say where: " + err.str().substr(0, 200));
-    } catch (const OutOfFrames&) {
+    auto* budget = static_cast<FrameBudget*>(world.AddSystem(std::make_unique<FrameBudget>()));
+    std::istringstream each(text);
+    for (int number = 1; std::getline(each, line); ++number) {
+        std::istringstream script(line);
+        std::ostringstream out, err;
+        app::ScriptHost host;
+        host.out = &out;
+        host.err = &err;
+        budget->left = kFrameBudget;
+        try {
+            const int code = app::RunScript(world, script, "fuzz.script", host);
+            if (code != app::ScriptPassed && err.str().rfind("fuzz.script:1: ", 0) != 0)
+                fuzz::Fail("a failed line does not say where: " + err.str().substr(0, 200));
+        } catch (const OutOfFrames&) {
+        }
     }
     return 0;
 }
