@@ -10,13 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "BenchEngine.h"
 #include "GameEngine.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/ObjectTemplate.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "tuning/CarTuneHandler.h"
 
@@ -26,40 +26,23 @@ using namespace cardrive;
 using namespace cardrive::platform;
 
 struct Garage {
-    Garage() {
-        std::random_device rd;
-        dataDir =
-            std::filesystem::temp_directory_path() / ("cardrive-bench-car-" + std::to_string(rd()));
-        RegisterEveryType(types);
-        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
-        PreferencesStore::Options options;
-        options.directory = dataDir.string();
-        prefs = std::make_unique<PreferencesStore>(options);
-        world.services().prefs = prefs.get();
-        world.services().types = &types;
-        assets = std::make_unique<AssetSystem>(world, *content);
-        world.services().assets = assets.get();
+    Garage() : engine(BenchEngineOptions(dataDir)), world(engine.world()) {
+        PreferencesStore& prefs = engine.prefs();
         // A car with a stored tune of every kind.
         for (const char* ch : {"r", "g", "b", "a"}) {
-            prefs->SetFloat(std::string("BodyTune1") + ch, 0.3f);
-            prefs->SetFloat(std::string("GlassTune1") + ch, 0.5f);
-            prefs->SetFloat(std::string("NeonTune1") + ch, 1.0f);
+            prefs.SetFloat(std::string("BodyTune1") + ch, 0.3f);
+            prefs.SetFloat(std::string("GlassTune1") + ch, 0.5f);
+            prefs.SetFloat(std::string("NeonTune1") + ch, 1.0f);
         }
-        prefs->SetInt("RingTuneIndex1", 3);
-        prefs->SetInt("MaterialTuneIndex1", 2);
-        car = content->PrepareTemplate("Car_1");
-        rings = assets->LoadAllAsync("_ring");
-        materials = assets->LoadAllAsync("_material");
+        prefs.SetInt("RingTuneIndex1", 3);
+        prefs.SetInt("MaterialTuneIndex1", 2);
+        car = engine.content().PrepareTemplate("Car_1");
+        rings = engine.assets().LoadAllAsync("_ring");
+        materials = engine.assets().LoadAllAsync("_material");
         for (int i = 0; i < 5000 && !(rings->IsDone() && materials->IsDone()); ++i) {
             world.RunFrame(1.0f / 60.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-    }
-    ~Garage() {
-        assets.reset();
-        prefs->Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
     bool Ready(std::string& why) const {
         if (!car)
@@ -69,12 +52,9 @@ struct Garage {
         return why.empty();
     }
 
-    std::filesystem::path dataDir;
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    World world;
-    std::unique_ptr<AssetSystem> assets;
+    ScratchDir dataDir{"cardrive-bench-car-"};
+    GameEngine engine;
+    World& world;
     Prepared<ObjectTemplate> car;
     AssetHandle rings, materials;
 };

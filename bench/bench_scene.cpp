@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchEngine.h"
 #include "GameEngine.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
@@ -22,30 +23,13 @@ namespace {
 using namespace cardrive;
 using namespace cardrive::platform;
 
-// A data directory of its own, removed after the engine that uses it has gone.
-struct ScratchDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("cardrive-bench-scene-" + std::to_string(std::random_device{}()));
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 struct Game {
     Game()
-        : engine(Options(dataDir.path)),
+        : engine(BenchEngineOptions(dataDir)),
           world(&engine.world()),
           scenes(&engine.scenes()),
           assets(&engine.assets()) {
         scenes->LoadSceneNow("Start");
-    }
-    static GameEngine::Options Options(const std::filesystem::path& dataDir) {
-        GameEngine::Options options;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = dataDir.string();
-        options.probeUrl = "";
-        return options;
     }
     // Runs frames, giving the asset worker a moment each, until the garage's car is out.
     bool UntilCar() {
@@ -57,7 +41,7 @@ struct Game {
         return false;
     }
 
-    ScratchDir dataDir;
+    ScratchDir dataDir{"cardrive-bench-scene-"};
     GameEngine engine;
     World* world;
     SceneManager* scenes;

@@ -14,15 +14,10 @@
 #include <random>
 #include <string>
 
+#include "BenchEngine.h"
 #include "GameEngine.h"
-#include "platform/ads/LocalAdProvider.h"
-#include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PreferencesStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -36,7 +31,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
 
 namespace {
@@ -47,51 +41,33 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// The game as the app sets it up, on a throw-away data directory.
+// The game as the app composes it for a window, on a throw-away data directory. The showroom
+// is built in the same engine, in an empty world.
 struct Game {
-    TypeRegistry types;
-    std::unique_ptr<ContentLibrary> content;
-    std::unique_ptr<PreferencesStore> prefs;
-    std::unique_ptr<AssetSystem> assets;
-    std::unique_ptr<World> world;
+    ScratchDir data{"cardrive-bench-window-"};
+    std::unique_ptr<cardrive::GameEngine> engine;
+    World* world = nullptr;
     std::unique_ptr<WindowHost> window;
-    fs::path data;
 
-    explicit Game(bool withContent) {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("cardrive-bench-window-" + std::to_string(rd()));
-        cardrive::RegisterEveryType(types);
-        world = std::make_unique<World>();
-        if (!withContent) return;
-        content = std::make_unique<ContentLibrary>(CARDRIVE_ASSETS_DIR, types);
-        PreferencesStore::Options options;
-        options.directory = data.string();
-        prefs = std::make_unique<PreferencesStore>(options);
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        auto* scenes = static_cast<SceneManager*>(
-            world->AddSystem(std::make_unique<SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        world->AddSystem(std::make_unique<AppPlatform>(AppConfig{"bench", "", "bench"}));
-        world->AddSystem(std::make_unique<LocalAdProvider>(*world));
-        RenderSystem::Of(*world).Configure(*content);
+    Game() {
+        cardrive::GameEngine::Options options = BenchEngineOptions(data);
+        options.width = kWidth;
+        options.height = kHeight;
+        options.window = true;
+        engine = std::make_unique<cardrive::GameEngine>(options);
+        if (engine->IsReady()) world = &engine->world();
     }
 
     ~Game() {
         window.reset();
-        if (world) world->services().assets = nullptr;
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        engine.reset();
     }
 
     bool OpenWindow(std::string& error) {
-        UiSystem::Of(*world).SetScreenSize(*world, kWidth, kHeight);
+        if (!world) {
+            error = "the game's data did not open";
+            return false;
+        }
         WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -194,14 +170,14 @@ void BuildShowroom(World& world) {
 
 void BM_WindowFrame(benchmark::State& state, bool garage) {
     Log::SetMinimumLevel(LogLevel::Warning);
-    Game game(garage);
+    Game game;
     std::string error;
     if (!game.OpenWindow(error)) {
         state.SkipWithError(("no OpenGL context: " + error).c_str());
         return;
     }
     if (garage) {
-        if (!game.world->services().scenes->LoadSceneNow("Garage")) {
+        if (!game.engine->scenes().LoadSceneNow("Garage")) {
             state.SkipWithError("the Garage scene did not load");
             return;
         }

@@ -10,12 +10,14 @@
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/WindowHost.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -29,6 +31,7 @@ void RegisterEveryType(TypeRegistry& types) {
 
 GameEngine::GameEngine(Options options) {
     RegisterEveryType(_types);
+    if (options.registerTypes) options.registerTypes(_types);
     _content = std::make_unique<ContentLibrary>(options.assetsDir, _types);
     if (!_content->IsOpen()) {
         for (const std::string& error : _content->OpenErrors()) Log::Error(error);
@@ -48,8 +51,8 @@ GameEngine::GameEngine(Options options) {
     _assets = std::make_unique<AssetSystem>(*world, *_content);
     world->services().assets = _assets.get();
 
-    // Every system is added here, so their order in each frame phase is this order; the
-    // lookups by `Of` would otherwise create some of them wherever they are first used.
+    // Every system is added here, so their order in each frame phase is this order; `Of` only
+    // looks a system up and names the one that is missing.
     world->AddSystem(std::make_unique<FlushMoments>(*_prefs));
     _scenes = static_cast<SceneManager*>(
         world->AddSystem(std::make_unique<SceneManager>(*world, *_content)));
@@ -58,13 +61,22 @@ GameEngine::GameEngine(Options options) {
         return _content->Setting(key, fallback);
     });
     if (options.probeUrl) config.probeUrl = *options.probeUrl;
+    if (options.adsKey) config.adsKey = *options.adsKey;
     _platform = static_cast<AppPlatform*>(world->AddSystem(std::make_unique<AppPlatform>(config)));
-    world->AddSystem(std::make_unique<LocalAdProvider>(*world));
+    _ads = static_cast<LocalAdProvider*>(
+        world->AddSystem(std::make_unique<LocalAdProvider>(*world, options.adTimings)));
     world->AddSystem(std::make_unique<HttpClient>(*world));
-    SceneActivationDelay::Of(*world);
-    UiSystem::Of(*world).SetScreenSize(*world, options.width, options.height);
-    RenderSystem::Of(*world).Configure(*_content);
-    AudioSystem::Of(*world).SetAssetsDirectory(options.assetsDir);
+    world->AddSystem(std::make_unique<PhysicsWorld>());
+    world->AddSystem(std::make_unique<SceneActivationDelay>());
+    static_cast<UiSystem*>(world->AddSystem(std::make_unique<UiSystem>()))
+        ->SetScreenSize(*world, options.width, options.height);
+    auto render = std::make_unique<RenderSystem>();
+    render->Configure(*_content);
+    world->AddSystem(std::move(render));
+    auto audio = std::make_unique<AudioSystem>();
+    audio->SetAssetsDirectory(options.assetsDir);
+    world->AddSystem(std::move(audio));
+    if (options.window) world->AddSystem(WindowHost::CreateFrameSystem());
     _world = std::move(world);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ads/LocalAdProvider.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
@@ -26,12 +28,19 @@ void RegisterEveryType(platform::TypeRegistry& types);
 class GameEngine {
   public:
     struct Options {
-        std::string assetsDir;
-        std::string dataDir;  // the preferences store's directory; it must be given
+        std::string assetsDir;  // the content: project, catalog, scenes, templates, records
+        std::string dataDir;    // the preferences store's directory; it must be given
         int width = 1280;
         int height = 720;
-        // Replaces the probe address of the project and the environment (tests: empty, off).
+        // Composes the window's frame system after every other one, for a window to attach
+        // to (WindowHost::AttachToFrames); headless engines have none.
+        bool window = false;
+        // Replace the project's and the environment's settings (tests: the probe empty, off).
         std::optional<std::string> probeUrl;
+        std::optional<std::string> adsKey;
+        platform::LocalAdProvider::Timing adTimings;
+        // More types for the loader, after every game type (tests' own components).
+        std::function<void(platform::TypeRegistry&)> registerTypes;
     };
 
     explicit GameEngine(Options options);
@@ -55,6 +64,7 @@ class GameEngine {
     platform::World& world() { return *_world; }
     platform::SceneManager& scenes() { return *_scenes; }
     platform::AppPlatform& platform() { return *_platform; }
+    platform::LocalAdProvider& ads() { return *_ads; }
 
   private:
     platform::TypeRegistry _types;
@@ -64,6 +74,7 @@ class GameEngine {
     std::unique_ptr<platform::World> _world;
     platform::SceneManager* _scenes = nullptr;
     platform::AppPlatform* _platform = nullptr;
+    platform::LocalAdProvider* _ads = nullptr;
     bool _closed = false;
 };
 

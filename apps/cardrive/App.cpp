@@ -96,6 +96,9 @@ bool App::SetUp() {
     options.dataDir = _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
     options.width = _options.width;
     options.height = _options.height;
+    // The runs that draw every frame in a window (RunScreenshot, RunWindowed) attach one.
+    options.window = _options.script.empty() && !_options.demo &&
+                     (!_options.screenshot.empty() || !_options.headless);
     // The demo tours and buys on a save of its own, so a player's progress is never touched.
     if (_options.demo && _options.dataDir.empty()) {
         e.temporaryDataDir = (std::filesystem::temp_directory_path() /

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioTypes.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -12,6 +13,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterVehicleTypes(registry);
 }
 

@@ -12,9 +12,7 @@ namespace cardrive {
 using platform::World;
 
 SceneActivationDelay& SceneActivationDelay::Of(World& world) {
-    if (auto* delay = world.GetSystem<SceneActivationDelay>()) return *delay;
-    return *static_cast<SceneActivationDelay*>(
-        world.AddSystem(std::make_unique<SceneActivationDelay>()));
+    return world.RequireSystem<SceneActivationDelay>("SceneActivationDelay");
 }
 
 bool SceneActivationDelay::LoadHeldBack(World& world, std::string_view sceneName, double seconds) {

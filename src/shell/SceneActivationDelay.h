@@ -18,6 +18,7 @@ namespace cardrive {
 // instance (a class-level restart has none), and the time scale never stops it.
 class SceneActivationDelay : public platform::FrameSystem {
   public:
+    // The world's delay (the engine composes it); a missing one is reported by name.
     static SceneActivationDelay& Of(platform::World& world);
 
     // Starts the load with activation held back and allows it `seconds` of unscaled time later.

@@ -107,6 +107,16 @@ int CarTuneHandler::PositionToRestore(const ItemList& items, const std::string& 
     return -1;
 }
 
+void CarTuneHandler::RestoreBodyPaint() {
+    auto* prefs = world().services().prefs;
+    BodyColorTune* body = _bodyTune.Get();
+    if (!prefs || !body || !IsUsingTune) return;
+    const std::string key = _bodyTuneSaveKey();
+    const Color& d = _defaultParametrs._bodyColor;
+    body->ChangeTune(Color{prefs->GetFloat(key + "r", d.r), prefs->GetFloat(key + "g", d.g),
+                           prefs->GetFloat(key + "b", d.b), 1.0f});
+}
+
 void CarTuneHandler::LoadTune() {
     auto* prefs = world().services().prefs;
     if (!prefs) {
@@ -120,13 +130,7 @@ void CarTuneHandler::LoadTune() {
             if (position >= 0)
                 material->ChangeTune(_material[static_cast<std::size_t>(position)]->_component);
         }
-        if (BodyColorTune* body = _bodyTune.Get()) {
-            const std::string key = _bodyTuneSaveKey();
-            const Color& d = _defaultParametrs._bodyColor;
-            Color color{prefs->GetFloat(key + "r", d.r), prefs->GetFloat(key + "g", d.g),
-                        prefs->GetFloat(key + "b", d.b), 1.0f};
-            body->ChangeTune(color);
-        }
+        RestoreBodyPaint();
         if (GlassColorTune* glass = _glassTune.Get()) {
             const std::string key = _glassTuneSaveKey();
             const Color& d = _defaultParametrs._glassColor;

@@ -72,6 +72,9 @@ class CarTuneHandler : public platform::Component {
 
     // Applies the stored tune onto the tune components.
     void LoadTune();
+    // The stored paint (or the default) over whatever material the body shows: a material
+    // replaces the body's paint, so putting the worn material back must bring the paint too.
+    void RestoreBodyPaint();
 
   private:
     platform::Routine LoadRoutine();

@@ -24,7 +24,14 @@ class ColorTuneShopUI : public platform::Component {
                    std::function<void()> _returnAction, platform::Color initialColor);
 
   private:
-    void ShowBuyButton();
+    // Buy is offered only while the preview differs from what the car wears: buying the worn
+    // colour again would take the money for nothing.
+    void UpdateBuyButton();
+    bool PreviewDiffersFromWorn() const;
+
+    bool _isNeon = false;
+    platform::Color _worn;
+    platform::Color _preview;
 
     platform::Ref<platform::Slider> _alphaSlider;
     platform::Ref<platform::Button> _neonButton;

@@ -78,6 +78,10 @@ void MaterialTuneComponent::SaveCustomMaterialColor() {
     prefs->SetFloat(key + "b", color.b);
 }
 
+void MaterialTuneComponent::RestoreStoredPaint() {
+    if (CarTuneHandler* handler = _handler.Get()) handler->RestoreBodyPaint();
+}
+
 void RingTuneComponent::Reflect(platform::TypeBuilder<RingTuneComponent>& type) {
     type.Field("_car", &RingTuneComponent::_car);
 }

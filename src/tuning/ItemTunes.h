@@ -28,6 +28,8 @@ class MaterialTuneComponent : public TuneComponent<platform::TemplateRef> {
     // Stores the applied material's main colour as the car's body paint (red, green, blue;
     // not alpha), so the paint restored over it on the next load is the material's own colour.
     void SaveCustomMaterialColor();
+    // Puts the car's stored paint back over the material, as the car wears it after a load.
+    void RestoreStoredPaint();
 
     const std::shared_ptr<const platform::Material>& currentMaterial() const {
         return _currentMaterial;

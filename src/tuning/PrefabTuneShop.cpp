@@ -118,19 +118,21 @@ void PrefabTuneShop::Apply(int index) {
 }
 
 void PrefabTuneShop::DiscardTune() {
+    onTuneChanged(WornItem());
+    if (auto* material = dynamic_cast<MaterialTuneComponent*>(_tune.Get()))
+        material->RestoreStoredPaint();
+}
+
+TemplateRef PrefabTuneShop::WornItem() const {
     auto* prefs = world().services().prefs;
-    if (!prefs || !prefs->HasKey(_saveKey)) {
-        onTuneChanged(_defaultValues);
-        return;
-    }
+    if (!prefs || !prefs->HasKey(_saveKey)) return _defaultValues;
     int position = prefs->GetInt(_saveKey, 0);
     if (!InList(position)) {
         Log::Warning("stored position " + std::to_string(position) + " under '" + _saveKey +
                      "' is outside the item list; the default item is shown");
-        onTuneChanged(_defaultValues);
-        return;
+        return _defaultValues;
     }
-    onTuneChanged(_prefabItemToSell[static_cast<std::size_t>(position)]->_component);
+    return _prefabItemToSell[static_cast<std::size_t>(position)]->_component;
 }
 
 }  // namespace cardrive

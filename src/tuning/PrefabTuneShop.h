@@ -26,6 +26,8 @@ class PrefabTuneShop : public TuneShop<platform::TemplateRef> {
     void Apply(int index);
     // Puts back the stored item (or the default); the return step closes the shop after it.
     void DiscardTune();
+    // The stored item, or the default when none (or one outside the list) is stored.
+    platform::TemplateRef WornItem() const;
 
     // Owns and selects an item. Holds nothing of the shop, so a pending advertisement step can
     // run it after the shop has gone.

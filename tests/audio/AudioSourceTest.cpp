@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform {
 namespace {
@@ -58,7 +59,7 @@ TEST(AudioClipTest, ReadsSixteenBitWaveAndRejectsBrokenFiles) {
 }
 
 struct AudioFixture : ::testing::Test {
-    World world;
+    cardrive::testing::ViewWorld world;
     GameObject* object = world.CreateGameObject("Engine");
     AudioSource* Add(const std::string& clip, bool loop) {
         object->SetActive(false);

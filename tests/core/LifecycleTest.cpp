@@ -127,6 +127,21 @@ TEST(Destroy, TakesEffectAtEndOfFrameAndRefsTurnFalse) {
               (std::vector<std::string>{"c:Update", "c:LateUpdate", "c:OnDisable", "c:OnDestroy"}));
 }
 
+// Components that had OnEnable get OnDisable once, also when the object was deactivated
+// between the destroy call and the end of the frame (what they registered must be released).
+TEST(Destroy, DeactivatedAfterTheCallStillDisablesOnce) {
+    std::vector<std::string> log;
+    World world;
+    GameObject* o = world.CreateGameObject("o");
+    Attach(o, log, "o");
+    world.RunFrame(kFrame);
+    log.clear();
+    world.Destroy(o);
+    o->SetActive(false);
+    world.RunFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"o:OnDisable", "o:OnDestroy"}));
+}
+
 TEST(Destroy, ARefNeverResolvesToAnObjectReusingTheSlot) {
     World world;
     Ref<GameObject> stale(world.CreateGameObject("first"));

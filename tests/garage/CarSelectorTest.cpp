@@ -73,10 +73,7 @@ TEST_F(CarSelectorTest, StepsPastEitherEndChangeNothing) {
         EXPECT_EQ(Shown(kPrevious), c.previousShown);
         EXPECT_EQ(Shown(kNext), c.nextShown);
         EXPECT_TRUE(Interactable(kPrevious) && Interactable(kNext));
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
+        ShutDown();
     }
 }
 
@@ -121,10 +118,7 @@ TEST_F(CarSelectorTest, AStepToACarThatFailsMovesOnFromTheCarShownInstead) {
         ASSERT_TRUE(WaitForCar());
         EXPECT_EQ(CarName(), c.nextStep);
         EXPECT_EQ(Selector()->currentIndex(), 1);
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
+        ShutDown();
         SetCatalogEntry(c.missing, std::string("templates/cars/car_") + (c.missing + 4) + ".json");
     }
 }

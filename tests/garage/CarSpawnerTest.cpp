@@ -91,10 +91,7 @@ TEST_F(CarSpawnerTest, AStoredIndexOutsideTheCatalogueSpawnsCarZeroStoresZeroAnd
         EXPECT_GE(log.Count(platform::LogLevel::Warning), 1);
         ASSERT_TRUE(WaitForCar());
         EXPECT_EQ(Car()->gameObject().name(), "Car_0");
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
+        ShutDown();
     }
 }
 
@@ -167,10 +164,7 @@ TEST_F(CarSpawnerTest, OverlappingRequestsAnnounceOnlyTheLatestAndLeaveNoStaleCa
         EXPECT_EQ(CarsInScene(), 1);
         EXPECT_EQ(StoredIndex(), 3);
         EXPECT_FALSE(OverlayShown());
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
+        ShutDown();
     }
 }
 

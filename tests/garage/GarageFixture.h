@@ -1,63 +1,34 @@
 #pragma once
-// A copy of the shipped assets in a temporary folder (so a test can damage or extend it), the real
-// type registry, scene manager, asset system, preferences store and local ad provider, and a world
-// driven headless at 60 frames per second. Small scenes written by a test join the project's
-// scene list.
-#include <gtest/gtest.h>
-
-#include <chrono>
+// A copy of the shipped assets in a temporary folder (so a test can damage or extend it) played by
+// the engine the game runs on (GameEngine, headless), driven at 60 frames per second. Small
+// scenes written by a test join the project's scene list.
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "GameEngine.h"
 #include "garage/CarSpawner.h"
-#include "platform/ads/LocalAdProvider.h"
-#include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/core/World.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PreferencesStore.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "shell/GameBehavior.h"
 #include "shell/Loader.h"
+#include "support/EngineFixture.h"
 
 namespace cardrive::testing {
 
-class GarageFixture : public ::testing::Test {
+class GarageFixture : public EngineFixture {
   protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    GarageFixture() {
-        std::random_device rd;
-        _root = std::filesystem::temp_directory_path() /
-                ("cardrive-garage-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_root);
-        std::filesystem::copy(CARDRIVE_ASSETS_DIR, _root / "assets",
+    GarageFixture() : EngineFixture("cardrive-garage-") {
+        std::filesystem::copy(CARDRIVE_ASSETS_DIR, Root() / "assets",
                               std::filesystem::copy_options::recursive);
         RegisterEveryType(types);
         GameBehavior::IsInMission = false;
     }
 
-    ~GarageFixture() override {
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-
     std::filesystem::path AssetPath(const std::string& relative) const {
-        return _root / "assets" / relative;
+        return Root() / "assets" / relative;
     }
 
     void WriteAsset(const std::string& relative, const std::string& text) {
@@ -97,35 +68,12 @@ class GarageFixture : public ::testing::Test {
         WriteJson("catalog.json", catalog);
     }
 
-    // Opens the content and starts the engine services; loads the first scene when given.
+    // Starts the engine on the copied content; loads the first scene when given.
     void Boot(const std::string& firstScene = {}) {
-        content = std::make_unique<platform::ContentLibrary>((_root / "assets").string(), types);
-        ASSERT_TRUE(content->IsOpen())
-            << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
-        platform::PreferencesStore::Options options;
-        options.directory = (_root / "data").string();
-        prefs = std::make_unique<platform::PreferencesStore>(options);
-        world = std::make_unique<platform::World>();
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<platform::AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        scenes = static_cast<platform::SceneManager*>(
-            world->AddSystem(std::make_unique<platform::SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        platform::AppConfig config;
-        config.packageId = "com.example.test";
-        config.adsKey = "test-key";
-        app = static_cast<platform::AppPlatform*>(
-            world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
-        app->SetOpener([](const std::string&) { return true; });
-        platform::LocalAdProvider::Timing timing;
-        timing.cacheDelay = 0.1;
-        ads = static_cast<platform::LocalAdProvider*>(
-            world->AddSystem(std::make_unique<platform::LocalAdProvider>(*world, timing)));
-        if (!firstScene.empty()) {
-            ASSERT_TRUE(scenes->LoadSceneNow(firstScene));
-        }
+        GameEngine::Options options = EngineOptions();
+        options.adsKey = "test-key";
+        options.adTimings.cacheDelay = 0.1;
+        StartEngine(options, firstScene);
     }
 
     // The shipped start scene (dialog host, ad service, release registry), then the garage with
@@ -139,22 +87,6 @@ class GarageFixture : public ::testing::Test {
         ASSERT_TRUE(scenes->LoadSceneNow("Start"));
         ASSERT_TRUE(RunUntil([&] { return scenes->ActiveSceneName() == "Garage"; }));
         ASSERT_TRUE(WaitForCar());
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-    }
-
-    // Runs frames until the condition holds; false after `seconds` of game time. Each frame also
-    // gives the loaders' workers a moment, as real frames would.
-    template <class Condition>
-    bool RunUntil(Condition condition, double seconds = 5.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (condition()) return true;
-            world->RunFrame(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
     }
 
     CarSpawner* Spawner() const { return world->FindObjectOfType<CarSpawner>(true); }
@@ -179,7 +111,6 @@ class GarageFixture : public ::testing::Test {
         return n;
     }
 
-    platform::GameObject* Find(const std::string& path) const { return world->Find(path); }
     platform::Button* ButtonAt(const std::string& path) const {
         platform::GameObject* o = Find(path);
         return o ? o->GetComponent<platform::Button>() : nullptr;
@@ -199,17 +130,7 @@ class GarageFixture : public ::testing::Test {
         return r->sharedMaterials().front()->color();
     }
 
-    platform::TypeRegistry types;
-    std::unique_ptr<platform::ContentLibrary> content;
-    std::unique_ptr<platform::PreferencesStore> prefs;
-    std::unique_ptr<platform::World> world;
-    std::unique_ptr<platform::AssetSystem> assets;
-    platform::SceneManager* scenes = nullptr;
-    platform::AppPlatform* app = nullptr;
-    platform::LocalAdProvider* ads = nullptr;
-
-  private:
-    std::filesystem::path _root;
+    platform::TypeRegistry types;  // every type, for the content check
 };
 
 inline void ExpectColor(const platform::Color& actual, const platform::Color& expected,

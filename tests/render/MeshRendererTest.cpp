@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform {
 namespace {
@@ -14,7 +15,7 @@ const Color kBlue{0, 0, 1, 0.5f};
 
 // Two car bodies sharing one paint asset, as every car of a model does.
 struct SharedPaint : ::testing::Test {
-    World world;
+    cardrive::testing::ViewWorld world;
     std::shared_ptr<Material> asset = [] {
         auto m = std::make_shared<Material>("Body", "CarPaint");
         m->SetColor("_BaseColor", kRed);
@@ -91,7 +92,7 @@ TEST(MaterialTest, EachShaderHasItsMainColourProperty) {
 }
 
 TEST(MeshRendererEmptyTest, NoSlotsGiveNoMaterial) {
-    World world;
+    cardrive::testing::ViewWorld world;
     auto* renderer = world.CreateGameObject("Empty")->AddComponent<MeshRenderer>();
     EXPECT_EQ(renderer->material(), nullptr);
     EXPECT_TRUE(renderer->materials().empty());

@@ -32,9 +32,7 @@ class AdsTest : public ShellFixture {
         WriteAsset("scenes/Garage.json", FlowScene(true));
         WriteAsset("scenes/City.json", FlowScene(false));
         Boot();
-        platform::LocalAdProvider::Timing timing;
-        provider = static_cast<platform::LocalAdProvider*>(
-            world->AddSystem(std::make_unique<platform::LocalAdProvider>(*world, timing)));
+        provider = ads;
         ASSERT_TRUE(scenes->LoadSceneNow("Start"));
         Frames(1);
         ASSERT_TRUE(AdManager::_instance);

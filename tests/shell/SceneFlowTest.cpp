@@ -25,7 +25,9 @@ struct ChapterReader : platform::Component {
 class SceneFlowTest : public ShellFixture {
   protected:
     void SetUp() override {
-        types.RegisterComponent<ChapterReader>("ChapterReader");
+        registerTypes = [](platform::TypeRegistry& types) {
+            types.RegisterComponent<ChapterReader>("ChapterReader");
+        };
         WriteProject({"Start", "Garage", "City", "Carier"}, "Start");
         for (const char* name : {"Start", "Garage", "City"})
             WriteAsset(std::string("scenes/") + name + ".json", FlowScene());

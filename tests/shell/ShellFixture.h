@@ -1,54 +1,27 @@
 #pragma once
 // A small game for shell tests: an assets folder written by the test (project, catalog, scenes
-// and templates), the real type registry, scene manager, asset system and preferences store,
-// and a world driven headless at 60 frames per second.
-#include <gtest/gtest.h>
-
+// and templates) played by the engine the game runs on (GameEngine, headless), driven at 60
+// frames per second.
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <random>
+#include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "AllGameTypes.h"
-#include "platform/app/AppPlatform.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/core/World.h"
-#include "platform/data/ContentLibrary.h"
-#include "platform/data/TypeRegistry.h"
-#include "platform/prefs/PreferencesStore.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/ui/UiTypes.h"
 #include "shell/GameBehavior.h"
+#include "support/EngineFixture.h"
 
 namespace cardrive::testing {
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public EngineFixture {
   protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    ShellFixture() {
-        std::random_device rd;
-        _root = std::filesystem::temp_directory_path() /
-                ("cardrive-shell-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_root / "assets");
-        RegisterAllGameTypes(types);
-        platform::RegisterUiTypes(types);
+    ShellFixture() : EngineFixture("cardrive-shell-") {
+        std::filesystem::create_directories(Root() / "assets");
         GameBehavior::IsInMission = false;
     }
 
-    ~ShellFixture() override {
-        world.reset();
-        assets.reset();
-        if (prefs) prefs->Close();
-        prefs.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-
     void WriteAsset(const std::string& relative, const std::string& text) {
-        const auto path = _root / "assets" / relative;
+        const auto path = Root() / "assets" / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
@@ -68,48 +41,15 @@ class ShellFixture : public ::testing::Test {
         WriteAsset("catalog.json", "{ \"assets\": {" + entries + "}, \"labels\": {} }");
     }
 
-    // Opens the content and starts the engine services; loads the start scene when given.
+    // Starts the engine on the written content; loads the start scene when given.
     void Boot(const std::string& firstScene = {}) {
-        content = std::make_unique<platform::ContentLibrary>((_root / "assets").string(), types);
-        ASSERT_TRUE(content->IsOpen())
-            << (content->OpenErrors().empty() ? "" : content->OpenErrors()[0]);
-        platform::PreferencesStore::Options options;
-        options.directory = (_root / "data").string();
-        prefs = std::make_unique<platform::PreferencesStore>(options);
-        world = std::make_unique<platform::World>();
-        world->services().prefs = prefs.get();
-        world->services().types = &types;
-        assets = std::make_unique<platform::AssetSystem>(*world, *content);
-        world->services().assets = assets.get();
-        scenes = static_cast<platform::SceneManager*>(
-            world->AddSystem(std::make_unique<platform::SceneManager>(*world, *content)));
-        world->services().scenes = scenes;
-        platform::AppConfig config;
-        config.packageId = "com.example.test";
-        config.adsKey = adsKey;
-        app = static_cast<platform::AppPlatform*>(
-            world->AddSystem(std::make_unique<platform::AppPlatform>(config)));
-        app->SetOpener([](const std::string&) { return true; });
-        if (!firstScene.empty()) {
-            ASSERT_TRUE(scenes->LoadSceneNow(firstScene));
-        }
+        GameEngine::Options options = EngineOptions();
+        options.adsKey = adsKey;
+        options.adTimings = adTimings;
+        options.registerTypes = registerTypes;
+        StartEngine(options, firstScene);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->RunFrame(kFrame);
-    }
-
-    // Runs frames until the condition holds; false after `seconds` of game time. Each frame
-    // also gives the scene manager's worker a moment, as real frames would.
-    template <class Condition>
-    bool RunUntil(Condition condition, double seconds = 5.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (condition()) return true;
-            world->RunFrame(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
-    }
     bool RunUntilScene(const std::string& name, double seconds = 5.0) {
         return RunUntil([&] { return scenes->ActiveSceneName() == name; }, seconds);
     }
@@ -124,19 +64,10 @@ class ShellFixture : public ::testing::Test {
             seconds);
     }
 
-    platform::GameObject* Find(const std::string& path) const { return world->Find(path); }
-
-    std::string adsKey;  // set before Boot
-    platform::TypeRegistry types;
-    std::unique_ptr<platform::ContentLibrary> content;
-    std::unique_ptr<platform::PreferencesStore> prefs;
-    std::unique_ptr<platform::World> world;
-    std::unique_ptr<platform::AssetSystem> assets;
-    platform::SceneManager* scenes = nullptr;
-    platform::AppPlatform* app = nullptr;
-
-  private:
-    std::filesystem::path _root;
+    // Set before Boot.
+    std::string adsKey;
+    platform::LocalAdProvider::Timing adTimings;
+    std::function<void(platform::TypeRegistry&)> registerTypes;  // the test's own components
 };
 
 // A scene with the scene flow, its overlay and a wallet on "Money" with one display.

@@ -59,12 +59,7 @@ class CarTuneTest : public GarageFixture {
         prefs->SetFloat(key + "b", c.b);
         prefs->SetFloat(key + "a", c.a);
     }
-    void Restart() {
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
-    }
+    void Restart() { ShutDown(); }
 };
 
 TEST_F(CarTuneTest, ACarWithNothingStoredWearsItsDefaults) {

@@ -5,6 +5,7 @@
 #include "garage/CarAccess.h"
 #include "garage/GarageFixture.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -34,12 +35,7 @@ class TuneShopTest : public GarageFixture {
     void Open(int car = 0, int money = 3000) {
         Open(car, money, [] {});
     }
-    void Restart() {
-        world.reset();
-        assets.reset();
-        prefs->Close();
-        prefs.reset();
-    }
+    void Restart() { ShutDown(); }
     CarTuneHandler& Handler() const { return *TuneHandlerOf(*Car()); }
     int Balance() const { return world->FindObjectOfType<MoneyService>()->Balance(); }
     bool Shown(const std::string& path) const {
@@ -86,6 +82,18 @@ class TuneShopTest : public GarageFixture {
         return {prefs->GetFloat(key + "r", -1), prefs->GetFloat(key + "g", -1),
                 prefs->GetFloat(key + "b", -1), prefs->GetFloat(key + "a", -1)};
     }
+    // Presses the first operable button showing this label, as a player pressing what they
+    // see does; false when none is there to press.
+    bool PressLabelled(const std::string& label) {
+        std::vector<platform::Button*> buttons;
+        world->FindObjectsOfType(buttons, false);
+        for (platform::Button* b : buttons) {
+            platform::GameObject* child = b->gameObject().FindChild("Label");
+            auto* text = child ? child->GetComponent<platform::Text>() : nullptr;
+            if (text && text->text() == label && b->IsOperable()) return b->Press();
+        }
+        return false;
+    }
     bool WaitRewardedReady() {
         return RunUntil([&] { return ads->IsLoaded(platform::AdType::RewardedVideo); });
     }
@@ -121,6 +129,23 @@ TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {
     }
 }
 
+// Presses with no frame between them: each is handled in order on what the one before left,
+// so the screen ends as the last asks, though a closed shop lingers until the frame's end.
+TEST_F(TuneShopTest, SeveralPressesInOneFrameEndAsTheLastAsks) {
+    Open();
+    ASSERT_TRUE(PressLabelled("Paint"));
+    ASSERT_TRUE(PressLabelled("Back"));
+    ASSERT_TRUE(PressLabelled("Glass"));
+    ASSERT_EQ(CountRoots("ColorShop"), 1);
+    Alpha().SetValue(0.4f);
+    ASSERT_TRUE(PressLabelled("Back"));
+    EXPECT_FALSE(PressLabelled("Back")) << "no shop is left open to go back from";
+    Frames(1);
+    EXPECT_EQ(CountRoots("ColorShop"), 0);
+    EXPECT_TRUE(Shown("Canvas/TuneMenu"));
+    EXPECT_FLOAT_EQ(Handler()._glassTune->GetCurrentValue().a, 0.6f) << "the glass is put back";
+}
+
 TEST_F(TuneShopTest, ThePickerAndTheSliderShowTheBuyButtonAndTheNeonSwitchDoesNot) {
     Open();
     ASSERT_TRUE(Press("Canvas/TuneMenu/NeonButton"));
@@ -140,6 +165,36 @@ TEST_F(TuneShopTest, ThePickerAndTheSliderShowTheBuyButtonAndTheNeonSwitchDoesNo
     EXPECT_TRUE(Shown("ColorShop/Panel/Buy"));
     EXPECT_FLOAT_EQ(Handler()._glassTune->GetCurrentValue().a, 0.3f);
     EXPECT_FALSE(prefs->HasKey("GlassTune0a"));  // nothing is stored before a purchase
+}
+
+// Buying what the car already wears would take the money for nothing: Buy shows only while
+// the preview differs from it.
+TEST_F(TuneShopTest, BuyIsOfferedOnlyWhileThePreviewDiffersFromWhatTheCarWears) {
+    Open(0, 3000);
+    for (const char* shop : {"Paint", "Glass", "Neon"}) {
+        SCOPED_TRACE(shop);
+        ASSERT_TRUE(Press(std::string("Canvas/TuneMenu/") + shop + "Button"));
+        EXPECT_FALSE(Shown("ColorShop/Panel/Buy")) << "on opening";
+        const Color worn = Picker().color();
+        Picker().SetColor({0.3f, 0.9f, 0.2f, 1.0f});
+        EXPECT_TRUE(Shown("ColorShop/Panel/Buy")) << "a new colour";
+        Picker().SetColor(worn);
+        EXPECT_FALSE(Shown("ColorShop/Panel/Buy"))
+            << "the worn colour again (black neon draws no glow, as the neon off)";
+        if (std::string(shop) == "Glass") {
+            Alpha().SetValue(0.3f);
+            EXPECT_TRUE(Shown("ColorShop/Panel/Buy")) << "another opacity";
+            Alpha().SetValue(worn.a);
+            EXPECT_FALSE(Shown("ColorShop/Panel/Buy")) << "the worn opacity again";
+        }
+        if (std::string(shop) == "Neon") {
+            ASSERT_TRUE(Press("ColorShop/Panel/NeonOff"));
+            EXPECT_FALSE(Shown("ColorShop/Panel/Buy")) << "the car now wears the neon off";
+        }
+        ASSERT_TRUE(Press("ColorShop/Panel/Back"));
+        Frames(1);
+    }
+    EXPECT_EQ(Balance(), 3000);
 }
 
 TEST_F(TuneShopTest, SwitchingTheNeonOffStoresZerosAtOnceWithoutPayment) {
@@ -367,6 +422,48 @@ TEST_F(TuneShopTest, LeavingAnItemShopRestoresTheStoredItemOrTheDefault) {
     EXPECT_EQ(prefs->GetInt("RingTuneIndex0", -1), 4);
     EXPECT_EQ(WheelModel(), "RimLime");
     EXPECT_EQ(Balance(), 3000);
+}
+
+// Whatever was previewed, leaving a shop without buying puts the car back as it was.
+TEST_F(TuneShopTest, LeavingAnyShopPutsBackWhatTheCarWears) {
+    struct Look {
+        Color body, glass, neon;
+        std::string material;
+        std::string wheels;
+    };
+    auto lookOf = [&] {
+        CarTuneHandler& h = Handler();
+        auto* body = Car()->gameObject().FindChild("Body")->GetComponent<platform::MeshRenderer>();
+        return Look{h._bodyTune->GetCurrentValue(), h._glassTune->GetCurrentValue(),
+                    h._neonTune->GetCurrentValue(), body->sharedMaterials().front()->name(),
+                    WheelModel()};
+    };
+    Open(0, 3000, [&] {
+        for (auto [ch, v] : {std::pair{"r", 0.2f}, {"g", 0.7f}, {"b", 0.3f}, {"a", 1.0f}})
+            prefs->SetFloat(std::string("BodyTune0") + ch, v);
+    });
+    const Look before = lookOf();
+    for (const char* shop : {"Paint", "Glass", "Neon", "Material", "Rims"}) {
+        SCOPED_TRACE(shop);
+        ASSERT_TRUE(Press(std::string("Canvas/TuneMenu/") + shop + "Button"));
+        if (Find("ColorShop")) {
+            Picker().SetColor({0.9f, 0.1f, 0.9f, 1.0f});
+            if (Shown("ColorShop/Panel/Alpha")) Alpha().SetValue(0.2f);
+            ASSERT_TRUE(Press("ColorShop/Panel/Back"));
+        } else {
+            ASSERT_TRUE(PressItem(3));
+            ASSERT_TRUE(Press("ItemShop/Panel/Back"));
+        }
+        Frames(1);
+        const Look after = lookOf();
+        ExpectColor(after.body, before.body, "body");
+        ExpectColor(after.glass, before.glass, "glass");
+        // The neon's glow is its colour times its alpha: black and transparent both draw none.
+        auto glow = [](const Color& c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, 1.0f}; };
+        ExpectColor(glow(after.neon), glow(before.neon), "neon");
+        EXPECT_EQ(after.material, before.material);
+        EXPECT_EQ(after.wheels, before.wheels);
+    }
 }
 
 // A rewarded video buys its item only when watched to the end, and only the item it was for.

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform {
 namespace {
@@ -20,7 +21,7 @@ AnimationClip PopIn() {
 }
 
 TEST(AnimationTest, DefaultClipPlaysOnEnableAndReachesItsLastKeyframe) {
-    World world;
+    cardrive::testing::ViewWorld world;
     GameObject* object = world.CreateGameObject("Summary");
     auto* image = object->AddComponent<Image>();
     object->SetActive(false);
@@ -40,7 +41,7 @@ TEST(AnimationTest, DefaultClipPlaysOnEnableAndReachesItsLastKeyframe) {
 }
 
 TEST(AnimationTest, SamplesBetweenKeyframesAndLoops) {
-    World world;
+    cardrive::testing::ViewWorld world;
     GameObject* object = world.CreateGameObject("Pulse");
     auto* animation = object->AddComponent<Animation>();
     animation->SetPlayAutomatically(false);

@@ -24,6 +24,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform {
 namespace {
@@ -43,7 +44,7 @@ TEST(AuthoringTest, DataFileAuthorsEveryWidgetRendererCameraLineAndSource) {
     auto scene = library.PrepareTemplate("widgets");
     ASSERT_TRUE(scene) << scene.error;
 
-    World world;
+    cardrive::testing::ViewWorld world;
     world.services().types = &types;
     Instantiate(world, *scene.value);
 

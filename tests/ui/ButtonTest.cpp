@@ -79,6 +79,19 @@ TEST_F(ButtonFixture, PressDoesNothingUnlessActiveEnabledAndInteractable) {
     EXPECT_EQ(listenerCalls, 1);
 }
 
+// A panel closed by one press is gone for the presses after it in the same frame, though it
+// is destroyed only at the frame's end: a second press must reach what is on screen now.
+TEST_F(ButtonFixture, AButtonUnderAClosingPanelIsNeitherPressedNorHit) {
+    GameObject& panel = *scene.canvasObject;
+    const glm::vec2 centre = scene.ScreenCenter();
+    ASSERT_EQ(UiSystem::Of(scene.world).HitTest(scene.world, centre), button);
+    scene.world.Destroy(&panel);
+    EXPECT_FALSE(button->IsOperable());
+    EXPECT_FALSE(button->Press());
+    EXPECT_EQ(listenerCalls, 0);
+    EXPECT_EQ(UiSystem::Of(scene.world).HitTest(scene.world, centre), nullptr);
+}
+
 TEST_F(ButtonFixture, BindingToDestroyedTargetIsSkippedAndListenersStillRun) {
     scene.world.DestroyImmediate(&counter->gameObject());
     EXPECT_TRUE(button->Press());

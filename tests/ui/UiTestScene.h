@@ -6,13 +6,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform::testing {
 
 // A world with one screen-space canvas on a 1480x720 screen (half the reference width, so one
 // canvas unit is half a pixel), and helpers to add rect objects under it.
 struct UiScene {
-    World world;
+    cardrive::testing::ViewWorld world;
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 
@@ -35,7 +36,7 @@ struct UiScene {
     }
 
     glm::vec2 ScreenCenter() const {
-        return UiSystem::Of(const_cast<World&>(world)).screen().Center();
+        return UiSystem::Of(const_cast<cardrive::testing::ViewWorld&>(world)).screen().Center();
     }
 };
 

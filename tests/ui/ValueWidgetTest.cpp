@@ -6,12 +6,13 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform {
 namespace {
 
 struct ValueWidgetTest : ::testing::Test {
-    World world;
+    cardrive::testing::ViewWorld world;
     GameObject* object = world.CreateGameObject("Widget");
 };
 

@@ -34,6 +34,7 @@ class GarageWindow : public ::testing::Test {
         options.assetsDir = CARDRIVE_ASSETS_DIR;
         options.dataDir = data.string();
         options.probeUrl = "";
+        options.window = true;
         game = std::make_unique<GameEngine>(options);
         ASSERT_TRUE(game->IsReady());
         world = &game->world();

@@ -71,6 +71,25 @@ TEST_F(SceneDrawing, NeonGlowsInItsOwnColourAndLightsTheGroundBelow) {
     EXPECT_LT(greenness(5, kHeight - 5), 8) << "the glow reaches only near the tube";
 }
 
+// A switched-off neon (black, whether transparent or opaque) is no light: the ground under the
+// car must look exactly as with no neon at all, never darkened by a black slab.
+TEST_F(SceneDrawing, ANeonWithoutLightDrawsNothing) {
+    AddCamera({0, 2, -5}, 20);
+    AddMesh("Ground", "plane", {0, -0.5f, 0}, {30, 1, 30}, Paint("Lit", {0.3f, 0.3f, 0.3f, 1}));
+    const Picture bare = Draw();
+    auto neon = std::make_shared<Material>("Neon", "Underglow");
+    MeshRenderer* tube = AddMesh("Tube", "plane", {0, -0.45f, 0}, {2.5f, 1.0f, 4.0f}, neon);
+    for (const Color off : {Color{0, 0, 0, 1}, Color{0, 0, 0, 0}}) {
+        SCOPED_TRACE(off.a);
+        tube->material()->SetColor("_EmissionColor", off);
+        const Picture p = Draw();
+        const Rgb a = p.At(kCx, kCy + 30), b = bare.At(kCx, kCy + 30);
+        EXPECT_EQ(a.r, b.r);
+        EXPECT_EQ(a.g, b.g);
+        EXPECT_EQ(a.b, b.b);
+    }
+}
+
 TEST_F(SceneDrawing, LineRendererDrawsItsRibbonInItsColour) {
     AddCamera({0, 0, -4}, 0);
     GameObject* route = world.CreateGameObject("Route");

@@ -13,6 +13,7 @@
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/core/World.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform {
 namespace {
@@ -140,7 +141,7 @@ TEST(SoundMixer, ALoopingVoiceNearItsSeamIsNotRestarted) {
 }
 
 TEST(GeneratedSounds, EngineAndSkidAreClipsByNameThatLoopWithoutASeam) {
-    World world;
+    cardrive::testing::ViewWorld world;
     for (const char* name : {"generated:engine", "generated:skid"}) {
         SCOPED_TRACE(name);
         auto clip = AudioSystem::Of(world).GetClip(name);
@@ -182,7 +183,7 @@ TEST(SdlSound, SourcesKeepTheirOwnTimeThroughTheDevice) {
     std::string error;
     auto device = SdlAudioDevice::Open(error);
     if (!device) GTEST_SKIP() << "no dummy sound driver: " << error;
-    World world;
+    cardrive::testing::ViewWorld world;
     SoundMixer* mixer = &device->mixer();
     AudioSystem::Of(world).SetDevice(std::move(device));
     auto* engine = world.CreateGameObject("Engine")->AddComponent<AudioSource>();
@@ -209,7 +210,7 @@ TEST(SdlSound, NoDeviceMeansAClearReasonAndASilentGame) {
     std::string error;
     EXPECT_EQ(SdlAudioDevice::Open(error), nullptr);
     EXPECT_NE(error.find("sound"), std::string::npos) << error;
-    World world;
+    cardrive::testing::ViewWorld world;
     auto* engine = world.CreateGameObject("Engine")->AddComponent<AudioSource>();
     engine->SetClip(AudioClip::Tone(100.0f, 1.0f));
     engine->Play();

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "support/TestSystems.h"
 
 namespace cardrive::platform::testing {
 
@@ -78,11 +79,12 @@ class WindowTest : public ::testing::Test {
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 180;
 
-    World world;
+    cardrive::testing::ViewWorld world;
     std::unique_ptr<WindowHost> host;
     int flushes = 0;
 
     void SetUp() override {
+        world.AddSystem(WindowHost::CreateFrameSystem());
         WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;

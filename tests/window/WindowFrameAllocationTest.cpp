@@ -74,6 +74,7 @@ class WindowFrameAllocationTest : public ::testing::TestWithParam<WindowCase> {
         options.assetsDir = CARDRIVE_ASSETS_DIR;
         options.dataDir = data.string();
         options.probeUrl = "";
+        options.window = true;
         game = std::make_unique<GameEngine>(options);
         ASSERT_TRUE(game->IsReady());
         world = &game->world();

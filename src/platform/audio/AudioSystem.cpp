@@ -15,8 +15,7 @@
 namespace cardrive::platform {
 
 AudioSystem& AudioSystem::Of(World& world) {
-    if (auto* system = world.GetSystem<AudioSystem>()) return *system;
-    return *static_cast<AudioSystem*>(world.AddSystem(std::make_unique<AudioSystem>()));
+    return world.RequireSystem<AudioSystem>("AudioSystem");
 }
 
 void AudioSystem::Add(AudioSource* source) {

@@ -27,6 +27,7 @@ class AudioDevice {
 // The live audio sources of a world and the clips they use.
 class AudioSystem : public FrameSystem {
   public:
+    // The world's audio system (the engine composes it); a missing one is reported by name.
     static AudioSystem& Of(World& world);
 
     void SetAssetsDirectory(std::string directory) { _assetsDirectory = std::move(directory); }

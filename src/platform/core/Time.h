@@ -19,6 +19,9 @@ struct Time {
     double fixedTime = 0.0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
+    // How far scaled time is into the next fixed step (0..1): the blend between the last two
+    // steps' poses that moving bodies are drawn at.
+    float fixedStepBlend = 0.0f;
 };
 
 }  // namespace cardrive::platform

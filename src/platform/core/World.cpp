@@ -1,6 +1,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
@@ -17,6 +19,7 @@ World::~World() {
     // Shut down like a quitting game: every object gets OnDisable and OnDestroy.
     while (!_roots.empty()) DestroyImmediate(_roots.back());
     _routines.StopAll();
+    _systemCache.clear();
     _systems.clear();
 }
 
@@ -103,11 +106,12 @@ void World::DestroyTree(GameObject* object) {
     while (!object->_transform._children.empty()) {
         DestroyTree(&object->_transform._children.back()->Owner());
     }
-    const bool active = object->ActiveInHierarchy();
+    // OnDisable for every component that had OnEnable: an object deactivated after its destroy
+    // was asked for skipped it then.
     for (auto& c : object->_components) {
         if (c->_destroyed) continue;
         _routines.StopAllOf(c.get());
-        if (active && c->_enabledCalled) {
+        if (c->_enabledCalled) {
             c->_enabledCalled = false;
             c->OnDisable();
         }
@@ -290,6 +294,7 @@ void World::RunFixedSteps() {
         _time.deltaTime = frameDelta;
     }
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+    _time.fixedStepBlend = static_cast<float>(std::clamp(_fixedAccumulator / step, 0.0, 1.0));
 }
 
 void World::DestroyPendingObjects() {
@@ -339,7 +344,32 @@ void World::DestroyPendingObjects() {
 
 FrameSystem* World::AddSystem(std::unique_ptr<FrameSystem> system) {
     _systems.push_back(std::move(system));
+    _systemCache.clear();  // a type that had no system may have one now
     return _systems.back().get();
+}
+
+std::size_t detail::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void* World::ResolveSystem(std::size_t slot, void* (*cast)(FrameSystem*)) const {
+    void* found = nullptr;
+    for (const auto& s : _systems) {
+        if ((found = cast(s.get()))) break;
+    }
+    if (slot >= _systemCache.size()) _systemCache.resize(slot + 1);
+    _systemCache[slot] = {found, true};
+    return found;
+}
+
+void World::MissingSystem(std::string_view name) {
+    const std::string message =
+        std::string(name) +
+        " is not part of this world: every engine system is added when the engine is composed "
+        "(GameEngine), and a test that builds its own world adds the ones it uses";
+    Log::Error(message);
+    throw std::logic_error(message);
 }
 
 }  // namespace cardrive::platform

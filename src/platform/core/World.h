@@ -14,6 +14,16 @@
 
 namespace cardrive::platform {
 
+namespace detail {
+std::size_t NextSystemSlot();
+// A small number per system type, the index of its entry in a world's lookup cache.
+template <class T>
+std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 class PreferencesStore;
 class AssetSystem;
 class SceneManager;
@@ -83,13 +93,26 @@ class World {
     void RunFrames(int count, float unscaledDeltaTime);
 
     // --- engine systems
+    // The engine composes every system before the first frame (GameEngine); their order in
+    // each phase is the order they were added.
     FrameSystem* AddSystem(std::unique_ptr<FrameSystem> system);
+    // The first system that is a T, or null. The answer is looked up once per type and kept
+    // until the next AddSystem, so per-frame callers pay an index, not a scan.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : _systems) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        const std::size_t slot = detail::SystemSlot<T>();
+        if (slot < _systemCache.size() && _systemCache[slot].resolved) {
+            return static_cast<T*>(_systemCache[slot].system);
         }
-        return nullptr;
+        return static_cast<T*>(
+            ResolveSystem(slot, [](FrameSystem* s) -> void* { return dynamic_cast<T*>(s); }));
+    }
+    // Like GetSystem, for systems the caller cannot do without: a missing one is a fault of
+    // the composition, reported by name (std::logic_error).
+    template <class T>
+    T& RequireSystem(std::string_view name) const {
+        if (T* system = GetSystem<T>()) return *system;
+        MissingSystem(name);
     }
 
     // Internal: called by GameObject and Component.
@@ -97,8 +120,14 @@ class World {
     void RegisterBehaviour(Component* component);
 
   private:
-    // Systems are often created on first use (`Of`), possibly from inside another system's
-    // phase; indices stay valid while the list grows, and a newcomer joins from the next phase.
+    struct CachedSystem {
+        void* system = nullptr;
+        bool resolved = false;
+    };
+    void* ResolveSystem(std::size_t slot, void* (*cast)(FrameSystem*)) const;
+    [[noreturn]] static void MissingSystem(std::string_view name);
+
+    // A system added while a phase runs (only tests do that) joins from the next phase.
     template <class Fn>
     void ForEachSystem(Fn&& fn) {
         const std::size_t count = _systems.size();
@@ -120,6 +149,7 @@ class World {
     RoutineScheduler _routines;
     MainThreadQueue _mainThread;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
+    mutable std::vector<CachedSystem> _systemCache;  // by detail::SystemSlot
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;

@@ -81,8 +81,7 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::Of(World& world) {
-    if (auto* client = world.GetSystem<HttpClient>()) return *client;
-    return *static_cast<HttpClient*>(world.AddSystem(std::make_unique<HttpClient>(world)));
+    return world.RequireSystem<HttpClient>("HttpClient");
 }
 
 std::shared_ptr<HttpGet> HttpClient::Get(std::string_view url, std::chrono::milliseconds timeout) {

@@ -21,7 +21,7 @@ class HttpClient : public FrameSystem {
     explicit HttpClient(World& world);
     ~HttpClient() override;
 
-    // The world's client; added to the world on first use.
+    // The world's client (the engine composes it); a missing one is reported by name.
     static HttpClient& Of(World& world);
 
     std::shared_ptr<HttpGet> Get(std::string_view url, std::chrono::milliseconds timeout);

@@ -8,8 +8,7 @@
 namespace cardrive::platform {
 
 RenderSystem& RenderSystem::Of(World& world) {
-    if (auto* system = world.GetSystem<RenderSystem>()) return *system;
-    return *static_cast<RenderSystem*>(world.AddSystem(std::make_unique<RenderSystem>()));
+    return world.RequireSystem<RenderSystem>("RenderSystem");
 }
 
 void RenderSystem::Configure(const ContentLibrary& content) {

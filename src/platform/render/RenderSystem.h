@@ -13,6 +13,7 @@ class ContentLibrary;
 // nothing; the window back end reads the renderers, cameras, lines and light from the world.
 class RenderSystem : public FrameSystem {
   public:
+    // The world's render system (the engine composes it); a missing one is reported by name.
     static RenderSystem& Of(World& world);
 
     // Quality levels from project.json and meshes from the assets folder of the content.

@@ -19,6 +19,8 @@ PlayerActionResult Refuse(const Selectable& widget, const char* kind) {
         why = "is inactive";
     } else if (!widget.enabled()) {
         why = "is disabled";
+    } else if (widget.interactable()) {
+        why = "is on a panel that is closing";
     } else {
         why = "is not interactable";
     }

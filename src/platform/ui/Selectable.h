@@ -14,8 +14,10 @@ class Selectable : public Component {
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
 
-    // Active in the hierarchy, enabled and interactable: what a player's input requires.
-    bool IsOperable() const { return _interactable && IsActiveAndEnabled(); }
+    // Active in the hierarchy, enabled and interactable, and not on a panel that is closing:
+    // what a player's input requires. A destroyed panel lingers until the frame's end, but a
+    // second press in the same frame must reach the screen the first press left.
+    bool IsOperable() const;
 
   protected:
     bool _interactable = true;

@@ -14,8 +14,7 @@
 namespace cardrive::platform {
 
 UiSystem& UiSystem::Of(World& world) {
-    if (auto* system = world.GetSystem<UiSystem>()) return *system;
-    return *static_cast<UiSystem*>(world.AddSystem(std::make_unique<UiSystem>()));
+    return world.RequireSystem<UiSystem>("UiSystem");
 }
 
 void UiSystem::SetScreenSize(World& world, int width, int height) {

@@ -13,8 +13,8 @@ class Canvas;
 class Selectable;
 class GameObject;
 
-// The UI's part of the frame: the screen size, the layout pass and hit testing. One per world;
-// Of() adds it on first use so tests and headless runs need no set-up.
+// The UI's part of the frame: the screen size, the layout pass and hit testing. One per world,
+// composed with the engine; Of() only looks it up and names it when it is missing.
 class UiSystem : public FrameSystem {
   public:
     static UiSystem& Of(World& world);

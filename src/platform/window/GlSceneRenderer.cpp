@@ -117,6 +117,9 @@ void GlSceneRenderer::Collect(World& world) {
         }
         item.unlit = look.unlit;
         if (look.neon) {
+            // Neon is light: black, the colour of a switched-off neon, adds none and must not
+            // draw a dark slab over the ground.
+            if (glm::length(glm::vec3(item.color) * item.color.a) < 1e-3f) continue;
             // The neon tube glows in its own colour and lights the ground beneath it.
             item.unlit = true;
             item.emission = glm::vec3(0.0f);

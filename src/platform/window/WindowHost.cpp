@@ -482,15 +482,15 @@ std::unique_ptr<WindowHost> WindowHost::Open(World& world, const WindowOptions& 
 WindowHost::WindowHost(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 WindowHost::~WindowHost() = default;
 
+std::unique_ptr<FrameSystem> WindowHost::CreateFrameSystem() {
+    return std::make_unique<WindowFrameSystem>();
+}
+
 void WindowHost::AttachToFrames() {
     if (_impl->system) return;
-    auto* system = _impl->world.GetSystem<WindowFrameSystem>();
-    if (!system) {
-        system = static_cast<WindowFrameSystem*>(
-            _impl->world.AddSystem(std::make_unique<WindowFrameSystem>()));
-    }
-    system->host = _impl.get();
-    _impl->system = system;
+    auto& system = _impl->world.RequireSystem<WindowFrameSystem>("the window's frame system");
+    system.host = _impl.get();
+    _impl->system = &system;
 }
 
 bool WindowHost::PumpEvents() {

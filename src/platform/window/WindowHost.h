@@ -10,6 +10,7 @@ namespace cardrive::platform {
 
 class World;
 class FrameProfiler;
+class FrameSystem;
 
 struct WindowOptions {
     std::string title = "cardrive";
@@ -59,8 +60,13 @@ class WindowHost {
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Makes the window part of the world's frames. Without it the window draws only when asked
-    // (DrawNow, SaveScreenshot), as headless scripts taking screenshots do.
+    // The window's part of a world's frames (input, drawing), composed with the engine after
+    // every other system; it does nothing until a window attaches to it.
+    static std::unique_ptr<FrameSystem> CreateFrameSystem();
+
+    // Makes the window part of the world's frames, through the world's window system (see
+    // CreateFrameSystem; a world composed without one is reported by name). Without it the window
+    // draws only when asked (DrawNow, SaveScreenshot), as headless scripts taking screenshots do.
     void AttachToFrames();
 
     // Handles the window's pending events. False once the player asked to quit (close button,

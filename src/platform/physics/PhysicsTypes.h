@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cardrive::platform {
+
+class TypeRegistry;
+
+// Registers the physics components.
+void RegisterPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace cardrive::platform
