@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "AllGameTypes.h"
 #include "FuzzSupport.h"
-#include "GameEngine.h"
+#include "platform/PlatformTypes.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
@@ -29,7 +30,9 @@ struct Fixture {
     TypeRegistry types;
     fuzz::ScratchAssets assets{CARDRIVE_ASSETS_DIR};
     Fixture() {
-        RegisterEveryType(types);
+        // What RegisterEveryType does, without linking the engine's composition and its window.
+        RegisterPlatformTypes(types);
+        RegisterAllGameTypes(types);
         Log::SetSink([](LogLevel, std::string_view) {});
     }
 };
