@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Notice.h"
@@ -72,6 +73,10 @@ GameEngine::GameEngine(Options options) {
         ->SetScreenSize(*world, options.width, options.height);
     auto render = std::make_unique<RenderSystem>();
     render->Configure(*_content);
+    // The worker loads a car's or a mission's models with its template; the library outlives
+    // the worker because the hook holds it.
+    _assets->SetModelPreloader(
+        [models = render->meshes().models()](const std::string& file) { models->Load(file); });
     world->AddSystem(std::move(render));
     auto audio = std::make_unique<AudioSystem>();
     audio->SetAssetsDirectory(options.assetsDir);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "GameEngine.h"
 #include "ScriptRunner.h"
+#include "ScriptTokens.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -128,11 +130,13 @@ int App::RunHeadlessFrames(int frames) {
 }
 
 int App::RunScriptFile(const std::string& path, const std::string& displayName) {
-    std::ifstream file(path);
-    if (!file) {
-        Log::Error("cannot read the script '" + path + "'");
+    std::string text;
+    std::string error;
+    if (!ReadScriptFile(path, text, error)) {
+        Log::Error(error);
         return ScriptError;
     }
+    std::istringstream file(text);
     ScriptHost host;
     host.screenshot = [this](const std::string& target, std::string& error) {
         WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/false, error);

@@ -212,15 +212,17 @@ class Runner {
     // --- time
 
     Outcome Frames(const Args& a) {
-        auto n = ParseInt(a[0]);
-        if (!n || *n < 0) return Outcome::Error("'" + a[0] + "' is not a frame count");
+        std::string error;
+        auto n = ParseFrameCount(a[0], error);
+        if (!n) return Outcome::Error(error);
         for (int i = 0; i < *n; ++i) Frame();
         return Outcome::Ok();
     }
 
     Outcome Wait(const Args& a) {
-        auto seconds = ParseNumber(a[0]);
-        if (!seconds || *seconds < 0) return BadNumber(a[0]);
+        std::string error;
+        auto seconds = ParseDuration(a[0], error);
+        if (!seconds) return Outcome::Error(error);
         const double target = _world.time().time + *seconds - 1e-9;
         int still = 0;
         while (_world.time().time < target) {
@@ -237,8 +239,9 @@ class Runner {
     }
 
     Outcome WaitReal(const Args& a) {
-        auto seconds = ParseNumber(a[0]);
-        if (!seconds || *seconds < 0) return BadNumber(a[0]);
+        std::string error;
+        auto seconds = ParseDuration(a[0], error);
+        if (!seconds) return Outcome::Error(error);
         const double target = _world.time().unscaledTime + *seconds - 1e-9;
         while (_world.time().unscaledTime < target) Frame();
         return Outcome::Ok();
@@ -247,8 +250,9 @@ class Runner {
     Outcome UntilScene(const Args& a) {
         double timeout = kDefaultSceneTimeout;
         if (a.size() == 2) {
-            auto t = ParseNumber(a[1]);
-            if (!t || *t < 0) return BadNumber(a[1]);
+            std::string error;
+            auto t = ParseDuration(a[1], error);
+            if (!t) return Outcome::Error(error);
             timeout = *t;
         }
         const int frames = static_cast<int>(std::ceil(timeout * 60.0));

@@ -19,9 +19,13 @@ class CarShopData : public platform::DataRecord {
             .Field("ShopDescription", &CarShopData::ShopDescription)
             .Field("congratulationText", &CarShopData::congratulationText)
             .Field("price", &CarShopData::price)
+            .Range(platform::NumberRange::NotNegative())
             .Field("_targetDriveDistance", &CarShopData::_targetDriveDistance)
+            .Range(platform::NumberRange::NotNegative())
             .Field("_targetDriftDistance", &CarShopData::_targetDriftDistance)
+            .Range(platform::NumberRange::NotNegative())
             .Field("_targetJumpDistance", &CarShopData::_targetJumpDistance)
+            .Range(platform::NumberRange::NotNegative())
             .Field("_chapterNumber", &CarShopData::_chapterNumber);
     }
 

@@ -14,27 +14,41 @@ namespace {
 using platform::ContentCheckReport;
 using platform::ContentLibrary;
 
-void CheckSpawners(const nlohmann::json& node, const ContentLibrary& library,
-                   const std::string& file, ContentCheckReport& report) {
-    if (node.is_object() && node.contains("components") && node["components"].is_array()) {
-        for (const auto& c : node["components"]) {
-            if (!c.is_object() || c.value("type", "") != "CarSpawner") continue;
-            const int count = c.value("_vehicleCount", 0);
-            if (count < 1) report.Error(file + ": CarSpawner._vehicleCount must be at least 1");
-            for (int i = 0; i < count; ++i) {
-                const std::string key = "Car_" + std::to_string(i);
+// Walks a scene's objects; `pointer` is the JSON pointer of `node`, so each message can say
+// where the spawner's count is written.
+void CheckSpawners(const nlohmann::json& node, const std::string& pointer,
+                   const ContentLibrary& library, const std::string& file,
+                   ContentCheckReport& report) {
+    if (!node.is_object()) return;
+    if (node.contains("components") && node["components"].is_array()) {
+        const auto& components = node["components"];
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const auto& c = components[i];
+            if (!c.is_object() || !c.contains("type") || c["type"] != "CarSpawner") continue;
+            const std::string at = pointer + "/components/" + std::to_string(i);
+            const bool given = c.contains("_vehicleCount");
+            // A count that is not a whole number is the loader's error, reported with the file.
+            if (given && !c["_vehicleCount"].is_number_integer()) continue;
+            const long long count = given ? c["_vehicleCount"].get<long long>() : 0;
+            const std::string where =
+                library.Where(file, given ? at + "/_vehicleCount" : at) + ": CarSpawner";
+            if (count < 1) report.Error(where + "._vehicleCount must be at least 1");
+            for (long long n = 0; n < count; ++n) {
+                const std::string key = "Car_" + std::to_string(n);
                 if (!library.HasAsset(key)) {
-                    report.Error(file + ": CarSpawner._vehicleCount is " + std::to_string(count) +
-                                 " but '" + key + "' is not in assets/catalog.json");
+                    report.Error(where + "._vehicleCount is " + std::to_string(count) + " but '" +
+                                 key + "' is not in assets/catalog.json");
+                    break;  // one message says it; a count of a billion must not print a billion
                 }
             }
         }
     }
-    const nlohmann::json* children = nullptr;
-    if (node.is_object() && node.contains("children")) children = &node["children"];
-    if (node.is_object() && node.contains("objects")) children = &node["objects"];
-    if (children && children->is_array()) {
-        for (const auto& child : *children) CheckSpawners(child, library, file, report);
+    for (const char* list : {"children", "objects"}) {
+        if (!node.contains(list) || !node[list].is_array()) continue;
+        const auto& children = node[list];
+        for (std::size_t i = 0; i < children.size(); ++i)
+            CheckSpawners(children[i], pointer + "/" + list + "/" + std::to_string(i), library,
+                          file, report);
     }
 }
 
@@ -50,7 +64,7 @@ void RegisterGarageContentRules(platform::TypeRegistry& registry) {
                                     if (!library.ReadText(file, text)) continue;
                                     auto root = nlohmann::json::parse(text, nullptr, false);
                                     if (!root.is_discarded())
-                                        CheckSpawners(root, library, file, report);
+                                        CheckSpawners(root, "", library, file, report);
                                 }
                             });
 }

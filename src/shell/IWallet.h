@@ -9,7 +9,8 @@ class IWallet {
     virtual void AddMoney(int amount) = 0;
     // True when the balance covers the price: a player holding exactly the price can pay.
     virtual bool CanSpendMoney(int amount) const = 0;
-    // Does not check the balance; callers ask CanSpendMoney first.
+    // Does not check the balance; callers ask CanSpendMoney first. A negative amount is refused
+    // (false from CanSpendMoney, nothing spent).
     virtual void SpendMoney(int amount) = 0;
 };
 

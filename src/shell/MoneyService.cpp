@@ -78,10 +78,17 @@ void MoneyService::Change(long long amount) {
 }
 
 bool MoneyService::CanSpendMoney(int amount) const {
-    return _moneyAmount >= amount;
+    return amount >= 0 && _moneyAmount >= amount;
 }
 
 void MoneyService::SpendMoney(int amount) {
+    // Spending a negative price would pay the player; the content check refuses such prices,
+    // and the wallet refuses them too, whatever asks.
+    if (amount < 0) {
+        Log::Error("MoneyService on '" + gameObject().name() + "': refused to spend " +
+                   std::to_string(amount) + "; a price is never negative");
+        return;
+    }
     Change(-static_cast<long long>(amount));
 }
 

@@ -10,7 +10,9 @@ namespace cardrive {
 using platform::Color;
 
 void ColorTuneShop::Reflect(platform::TypeBuilder<ColorTuneShop>& type) {
-    type.Field("_UiShop", &ColorTuneShop::_UiShop).Field("price", &ColorTuneShop::price);
+    type.Field("_UiShop", &ColorTuneShop::_UiShop)
+        .Field("price", &ColorTuneShop::price)
+        .Range(platform::NumberRange::NotNegative());
 }
 
 void ColorTuneShop::Initialize(bool IsNeon, bool IsAlphaSliderNeed,

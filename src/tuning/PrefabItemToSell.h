@@ -28,6 +28,7 @@ class PrefabItemToSell : public ItemToSellData<platform::TemplateRef> {
             .Field("_component", &PrefabItemToSell::_component)
             .Field("_itemIndex", &PrefabItemToSell::_itemIndex)
             .Field("price", &PrefabItemToSell::price)
+            .Range(platform::NumberRange::NotNegative())
             .Field("_buyType", &PrefabItemToSell::_buyType);
     }
 };

@@ -19,46 +19,58 @@ namespace {
 using platform::ContentCheckReport;
 using platform::ContentLibrary;
 
-// The item indices of each list, in label order; empty when the label is missing.
-std::vector<int> ItemIndices(const ContentLibrary& library, const std::string& label,
-                             ContentCheckReport& report) {
-    std::vector<int> indices;
+struct ListedItem {
+    int index = 0;
+    std::string key;
+};
+
+// The items of a list, in label order; empty when the label is missing.
+std::vector<ListedItem> ItemsOf(const ContentLibrary& library, const std::string& label,
+                                ContentCheckReport& report) {
+    std::vector<ListedItem> items;
     if (!library.HasLabel(label)) {
-        report.Error("assets/catalog.json: no label '" + label +
+        report.Error(library.Where("catalog.json", "/labels") + ": no label '" + label +
                      "'; every car's tune handler loads it");
-        return indices;
+        return items;
     }
     for (const std::string& key : library.LabelKeys(label)) {
+        const std::string file = library.AssetFile(key);
         auto prepared = library.PrepareRecord(key);
+        if (!prepared) continue;  // the loader has said what is wrong with the file
         auto item = std::dynamic_pointer_cast<const PrefabItemToSell>(prepared.value);
         if (!item) {
-            report.Error("asset '" + key + "' under the label '" + label + "' (" +
-                         library.AssetFile(key) + ") is not a PrefabItemToSell record");
+            report.Error(file + ": asset '" + key + "' under the label '" + label +
+                         "' is not a PrefabItemToSell record");
             continue;
         }
         if (!item->_component) {
-            report.Error("item '" + key + "' (" + library.AssetFile(key) +
-                         ") has no _component template");
+            report.Error(library.Where(file, "/_component") + ": item '" + key +
+                         "' has no _component template");
         }
-        indices.push_back(item->_itemIndex);
+        items.push_back({item->_itemIndex, key});
     }
-    return indices;
+    return items;
 }
 
 // Ownership markers are written by item index and read by position: the two agree only when a
-// list's item indices are 0, 1, 2 and so on.
+// list's item indices are 0, 1, 2 and so on. With n items, an index outside 0...n-1 or a repeat
+// is what breaks that, and the item holding it is the one to mend.
 void CheckItemIndices(const ContentLibrary& library, const std::string& label,
                       ContentCheckReport& report) {
-    std::vector<int> indices = ItemIndices(library, label, report);
-    std::sort(indices.begin(), indices.end());
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        if (indices[i] != static_cast<int>(i)) {
-            report.Error("label '" + label +
-                         "': the item indices must be 0, 1, 2 ... without gaps or repeats "
-                         "(position " +
-                         std::to_string(i) + " holds item index " + std::to_string(indices[i]) +
-                         ")");
-            return;
+    const std::vector<ListedItem> items = ItemsOf(library, label, report);
+    const int count = static_cast<int>(library.LabelKeys(label).size());
+    std::map<int, std::string> seen;
+    for (const ListedItem& item : items) {
+        const std::string where = library.Where(library.AssetFile(item.key), "/_itemIndex") +
+                                  ": item '" + item.key + "', label '" + label +
+                                  "': the item indices must be 0, 1, 2 ... without gaps or "
+                                  "repeats, ";
+        if (item.index < 0 || item.index >= count) {
+            report.Error(where + "but this item has index " + std::to_string(item.index) +
+                         " in a list of " + std::to_string(count));
+        } else if (auto [it, fresh] = seen.emplace(item.index, item.key); !fresh) {
+            report.Error(where + "but index " + std::to_string(item.index) + " is also held by '" +
+                         it->second + "'");
         }
     }
 }
@@ -81,12 +93,18 @@ std::vector<CarTuneKeys> CarsOf(const ContentLibrary& library) {
         if (!root.is_object() || !root.contains("components") || !root["components"].is_array())
             continue;
         for (const auto& c : root["components"]) {
-            if (!c.is_object() || c.value("type", "") != "CarTuneHandler") continue;
+            if (!c.is_object() || !c.contains("type") || c["type"] != "CarTuneHandler") continue;
+            // Values of the wrong type are the loader's errors; here they keep their defaults.
+            auto text = [&c](const char* field, const std::string& fallback) {
+                return c.contains(field) && c[field].is_string() ? c[field].get<std::string>()
+                                                                 : fallback;
+            };
             CarTuneKeys keys;
             keys.car = key;
-            keys.index = c.value("index", 0);
-            keys.ring = c.value("RingTuneSaveKey", keys.ring);
-            keys.material = c.value("MaterialTuneSaveKey", keys.material);
+            if (c.contains("index") && c["index"].is_number_integer())
+                keys.index = c["index"].get<int>();
+            keys.ring = text("RingTuneSaveKey", keys.ring);
+            keys.material = text("MaterialTuneSaveKey", keys.material);
             cars.push_back(keys);
         }
     }

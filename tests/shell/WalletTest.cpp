@@ -33,12 +33,19 @@ TEST_F(WalletTest, APriceCanBePaidWhenTheBalanceCoversIt) {
         bool canPay;
     };
     const Case cases[] = {
-        {500, 499, true}, {500, 500, true}, {500, 501, false},
-        {0, 0, true},     {0, 1, false},    {-20, 0, false},
+        {500, 499, true},
+        {500, 500, true},
+        {500, 501, false},
+        {0, 0, true},
+        {0, 1, false},
+        {-20, 0, false},
+        // Spending a negative price would pay the player.
+        {500, -1, false},
+        {0, -3000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));
-        Wallet().SpendMoney(Wallet().Balance() - c.balance);
+        Wallet().AddMoney(c.balance - Wallet().Balance());
         ASSERT_EQ(Wallet().Balance(), c.balance);
         ASSERT_EQ(Wallet().CanSpendMoney(c.price), c.canPay);
         if (c.canPay) {
@@ -47,6 +54,10 @@ TEST_F(WalletTest, APriceCanBePaidWhenTheBalanceCoversIt) {
             EXPECT_GE(Wallet().Balance(), 0);
             EXPECT_EQ(prefs->GetInt("Money"), c.balance - c.price);
             EXPECT_EQ(Shown(), std::to_string(c.balance - c.price));
+        } else if (c.price < 0) {
+            Wallet().SpendMoney(c.price);  // asked anyway: refused
+            EXPECT_EQ(Wallet().Balance(), c.balance);
+            EXPECT_EQ(prefs->GetInt("Money"), c.balance);
         }
     }
 }

@@ -30,7 +30,8 @@ struct Price : DataRecord {
     std::string title;
     std::shared_ptr<const Price> next;
     static void Reflect(TypeBuilder<Price>& b) {
-        b.Field("price", &Price::price).Field("title", &Price::title).Field("next", &Price::next);
+        b.Field("price", &Price::price).Range(NumberRange::NotNegative());
+        b.Field("title", &Price::title).Field("next", &Price::next);
     }
 };
 

@@ -67,7 +67,6 @@ TEST_F(CarTuneTest, ACarWithNothingStoredWearsItsDefaults) {
     CarTuneHandler& h = Handler();
     const Color body = h._defaultParametrs._bodyColor;
     ExpectColor(h._bodyTune->GetCurrentValue(), {body.r, body.g, body.b, 1.0f}, "body");
-    ExpectColor(ColorOf(CarObject(), "Cabin"), {body.r, body.g, body.b, 1.0f}, "cabin");
     ExpectColor(h._glassTune->GetCurrentValue(), h._defaultParametrs._glassColor, "glass");
     ExpectColor(h._neonTune->GetCurrentValue(), Color::Clear(), "neon");
     EXPECT_EQ(h._ring.size(), 5u);
@@ -203,10 +202,11 @@ TEST_F(CarTuneTest, ColourTunesChangeOnlyTheCarsOwnMaterialCopies) {
     h._neonTune->ChangeTune({0.2f, 0.9f, 1.0f, 1.0f});
     h._neonTune->OffTune();
     ExpectColor(h._neonTune->GetCurrentValue(), Color::Clear(), "neon");
-    // Body: "_BaseColor" takes the alpha unchanged, on every painted renderer.
+    // Body: "_BaseColor" takes the alpha unchanged; the lights and bumpers keep their own.
+    const Color trim = ColorOf(CarObject(), "Trim");
     h._bodyTune->ChangeTune({0.3f, 0.3f, 0.9f, 0.25f});
     ExpectColor(ColorOf(CarObject(), "Body"), {0.3f, 0.3f, 0.9f, 0.25f}, "body");
-    ExpectColor(ColorOf(CarObject(), "Cabin"), {0.3f, 0.3f, 0.9f, 0.25f}, "cabin");
+    ExpectColor(ColorOf(CarObject(), "Trim"), trim, "trim");
     // The shared glass asset, used by every car, is untouched.
     auto load = assets->LoadAsync("materials/glass");
     ASSERT_TRUE(RunUntil([&] { return load->IsDone(); }));
@@ -220,15 +220,14 @@ TEST_F(CarTuneTest, AMaterialFillsEverySlotAndItsOwnColourIsSavedAsThePaint) {
     CarTuneHandler& h = Handler();
     h._bodyTune->ChangeTune({0.9f, 0.1f, 0.1f, 1.0f});
     // A renderer with three slots shows the item's material three times.
-    auto* cabin = CarObject().FindChild("Cabin")->GetComponent<platform::MeshRenderer>();
-    auto three = cabin->sharedMaterials();
+    auto* body = CarObject().FindChild("Body")->GetComponent<platform::MeshRenderer>();
+    auto three = body->sharedMaterials();
     three.resize(3, three.front());
-    cabin->SetSharedMaterials(three);
+    body->SetSharedMaterials(three);
     const TemplateRef carbon = h._material[3]->_component;
     h._materialTune->ChangeTune(carbon);
     for (std::size_t slot = 0; slot < 3; ++slot)
-        EXPECT_EQ(Slot("Cabin", slot)->name(), "body_carbon") << slot;
-    EXPECT_EQ(Slot("Body")->name(), "body_carbon");
+        EXPECT_EQ(Slot("Body", slot)->name(), "body_carbon") << slot;
     h._materialTune->SaveCustomMaterialColor();
     const Color carbonColour = h._materialTune->currentMaterial()->color();
     EXPECT_FLOAT_EQ(prefs->GetFloat("BodyTune0r", -1), carbonColour.r);

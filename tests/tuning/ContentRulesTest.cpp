@@ -1,4 +1,6 @@
 // The content check's garage and tune rules on damaged copies of the shipped assets.
+#include <gmock/gmock.h>
+
 #include "garage/GarageFixture.h"
 #include "platform/data/ContentCheck.h"
 
@@ -31,7 +33,7 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
     struct Case {
         const char* name;
         std::function<void(ContentRulesTest&)> damage;
-        const char* expected;
+        const char* expected;  // a regular expression
     };
     const Case cases[] = {
         {"a gap in the rim indices",
@@ -40,7 +42,8 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
              j["_itemIndex"] = 7;
              t.WriteJson("data/items/ring_3.json", j);
          },
-         "label '_ring': the item indices must be 0, 1, 2"},
+         "data/items/ring_3\\.json:[0-9]+:[0-9]+: item '.*', label '_ring': the item indices "
+         "must be 0, 1, 2"},
         {"a spawner beyond the catalogue",
          [](ContentRulesTest& t) {
              auto j = t.ReadJson("scenes/garage.json");
@@ -51,13 +54,25 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
              }
              t.WriteJson("scenes/garage.json", j);
          },
-         "'Car_4' is not in assets/catalog.json"},
+         "scenes/garage\\.json:[0-9]+:[0-9]+: CarSpawner\\._vehicleCount is 6 but 'Car_4' is not "
+         "in assets/catalog\\.json"},
         {"tune indices whose keys meet",
          [](ContentRulesTest& t) {
              t.SetTuneIndex(0, 1);
              t.SetTuneIndex(3, 12);  // rim 2 of tune index 1 is "RingTuneIndex12"
          },
          "stored key 'RingTuneIndex12'"},
+        {"a spawner count no catalogue could hold",
+         [](ContentRulesTest& t) {
+             auto j = t.ReadJson("scenes/garage.json");
+             for (auto& o : j["objects"]) {
+                 for (auto& c : o["components"]) {
+                     if (c["type"] == "CarSpawner") c["_vehicleCount"] = 2000000000;
+                 }
+             }
+             t.WriteJson("scenes/garage.json", j);
+         },
+         "_vehicleCount is 2000000000 but 'Car_4'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +82,7 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
                               std::filesystem::copy_options::recursive);
         c.damage(*this);
         auto report = Check();
-        EXPECT_NE(report.Text().find(c.expected), std::string::npos) << report.Text();
+        EXPECT_THAT(report.Text(), ::testing::ContainsRegex(c.expected));
     }
 }
 

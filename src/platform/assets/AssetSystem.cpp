@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -22,6 +23,41 @@ struct Job {
     std::vector<std::shared_ptr<const DataRecord>> records;
     std::string error;
 };
+
+// Every quoted text of a data file that names a model file or another template.
+void ScanReferences(const ContentLibrary& content, const std::string& file,
+                    std::set<std::string>& visited, std::set<std::string>& models) {
+    if (!visited.insert(file).second || visited.size() > 256) return;
+    std::string text;
+    if (!content.ReadText(file, text)) return;
+    for (std::size_t open = text.find('"'); open != std::string::npos;) {
+        const std::size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string_view value(text.data() + open + 1, close - open - 1);
+        if (const auto glb = value.find(".glb"); glb != std::string_view::npos) {
+            models.insert(std::string(value.substr(0, glb + 4)));
+        } else if (value.starts_with("template:")) {
+            const std::string key(value.substr(9));
+            if (content.HasAsset(key))
+                ScanReferences(content, content.AssetFile(key), visited, models);
+        } else if (value.starts_with("asset:")) {
+            const std::string key(value.substr(6));
+            if (content.HasAsset(key))
+                ScanReferences(content, content.AssetFile(key), visited, models);
+        }
+        open = text.find('"', close + 1);
+    }
+}
+
+void PreloadModels(const ContentLibrary& content, const AssetSystem::ModelPreloader& preload,
+                   const std::vector<std::string>& keys) {
+    if (!preload) return;
+    std::set<std::string> visited, models;
+    for (const std::string& key : keys) {
+        if (content.HasAsset(key)) ScanReferences(content, content.AssetFile(key), visited, models);
+    }
+    for (const std::string& model : models) preload(model);
+}
 
 }  // namespace
 
@@ -85,6 +121,7 @@ struct AssetSystem::Impl {
     std::map<std::string, Entry> loaded;
     std::map<const AssetLoad*, std::vector<std::string>> held;
     std::size_t liveHandles = 0;
+    AssetSystem::ModelPreloader preloadModels;
     WorkerThread worker;  // last: joined before the rest goes
 };
 
@@ -105,8 +142,10 @@ AssetHandle AssetSystem::LoadAsync(std::string_view key) {
     handle->_key = std::string(key);
     auto job = std::make_shared<Job>();
     ++_impl->liveHandles;
-    _impl->worker.Post([&content = _impl->content, job, k = handle->_key] {
+    _impl->worker.Post([&content = _impl->content, job, k = handle->_key,
+                        preload = _impl->preloadModels] {
         PreparedAsset prepared = content.PrepareAsset(k);
+        if (prepared) PreloadModels(content, preload, {k});
         std::lock_guard lock(job->mutex);
         if (prepared) {
             job->keys = {k};
@@ -127,32 +166,34 @@ AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
     handle->_key = std::string(label);
     auto job = std::make_shared<Job>();
     ++_impl->liveHandles;
-    _impl->worker.Post([&content = _impl->content, job, l = handle->_key] {
-        std::vector<std::shared_ptr<const DataRecord>> records;
-        std::string error;
-        if (!content.HasLabel(l)) {
-            error = "loading label '" + l + "' failed: the label is not in assets/catalog.json";
-        }
-        std::vector<std::string> keys = content.LabelKeys(l);
-        for (const std::string& k : keys) {
-            if (!error.empty()) break;
-            Prepared<DataRecord> prepared = content.PrepareRecord(k);
-            if (!prepared) {
-                error = "loading label '" + l + "' failed at asset '" + k + "' (" +
-                        FileOf(content, k) + "): " + prepared.error;
-            } else {
-                records.push_back(std::move(prepared.value));
+    _impl->worker.Post(
+        [&content = _impl->content, job, l = handle->_key, preload = _impl->preloadModels] {
+            std::vector<std::shared_ptr<const DataRecord>> records;
+            std::string error;
+            if (!content.HasLabel(l)) {
+                error = "loading label '" + l + "' failed: the label is not in assets/catalog.json";
             }
-        }
-        std::lock_guard lock(job->mutex);
-        if (error.empty()) {
-            job->keys = std::move(keys);
-            job->records = std::move(records);
-        } else {
-            job->error = std::move(error);
-        }
-        job->ready = true;
-    });
+            std::vector<std::string> keys = content.LabelKeys(l);
+            for (const std::string& k : keys) {
+                if (!error.empty()) break;
+                Prepared<DataRecord> prepared = content.PrepareRecord(k);
+                if (!prepared) {
+                    error = "loading label '" + l + "' failed at asset '" + k + "' (" +
+                            FileOf(content, k) + "): " + prepared.error;
+                } else {
+                    records.push_back(std::move(prepared.value));
+                }
+            }
+            if (error.empty()) PreloadModels(content, preload, keys);
+            std::lock_guard lock(job->mutex);
+            if (error.empty()) {
+                job->keys = std::move(keys);
+                job->records = std::move(records);
+            } else {
+                job->error = std::move(error);
+            }
+            job->ready = true;
+        });
     _impl->Poll(handle, job, _impl->world.time().frameCount + 1);
     return handle;
 }
@@ -169,6 +210,10 @@ void AssetSystem::Release(const AssetHandle& handle) {
             _impl->loaded.erase(entry);
     }
     _impl->held.erase(it);
+}
+
+void AssetSystem::SetModelPreloader(ModelPreloader preload) {
+    _impl->preloadModels = std::move(preload);
 }
 
 std::size_t AssetSystem::LiveHandleCount() const {

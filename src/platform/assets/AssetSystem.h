@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ class AssetSystem {
     // Gives the handle back; the asset is unloaded when no handle holds it. Releasing twice
     // is harmless.
     void Release(const AssetHandle& handle);
+
+    // Called on the loader's worker with each model file (".glb", relative to the assets
+    // folder) that an asset names, itself or through the templates it refers to, before the
+    // load completes: the models are then ready when the copy is made on the main thread.
+    using ModelPreloader = std::function<void(const std::string& modelFile)>;
+    void SetModelPreloader(ModelPreloader preload);
 
     std::size_t LiveHandleCount() const;
     std::size_t LoadedAssetCount() const;

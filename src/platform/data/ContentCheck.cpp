@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/TextQuote.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
 
 void ContentCheckReport::Error(std::string message) {
+    // Rules quote texts from data files; whatever they hold, the report stays printable whole.
+    message = PrintableLine(message);
     if (std::find(errors.begin(), errors.end(), message) == errors.end()) {
         errors.push_back(std::move(message));
     }

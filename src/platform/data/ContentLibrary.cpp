@@ -15,6 +15,18 @@ namespace {
 void LogWarnings(const Diagnostics& diag) {
     for (const std::string& w : diag.warnings) Log::Warning(w + " (skipped)");
 }
+
+// The loader reports every data error itself. An exception from the JSON library would be a
+// fault of the loader, and must still end as a message rather than take the game down.
+template <class F>
+auto Guarded(const std::string& what, Diagnostics& diag, F&& prepare) -> decltype(prepare()) {
+    try {
+        return prepare();
+    } catch (const std::exception& e) {
+        diag.Error(what + ": could not be read (" + e.what() + ")");
+        return {};
+    }
+}
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::string assetsRoot, const TypeRegistry& types)
@@ -209,10 +221,23 @@ std::vector<std::string> ContentLibrary::LabelNames() const {
     return _labelNames;
 }
 
+std::string ContentLibrary::Where(const std::string& relativePath, std::string_view pointer) const {
+    Diagnostics ignored;
+    try {
+        auto doc = DataLoader::LoadDocument(*this, relativePath, ignored);
+        if (!doc) return relativePath;
+        const Json::json_pointer at{std::string(pointer)};
+        return doc->Root().contains(at) ? doc->Where(doc->Root().at(at)) : relativePath;
+    } catch (const std::exception&) {
+        return relativePath;  // a pointer that is not one
+    }
+}
+
 Prepared<ObjectTemplate> ContentLibrary::PrepareScene(std::string_view name) const {
     Diagnostics diag;
     diag.strict = _strict;
-    auto scene = DataLoader::SceneFor(*this, std::string(name), diag);
+    auto scene = Guarded("scene '" + std::string(name) + "'", diag,
+                         [&] { return DataLoader::SceneFor(*this, std::string(name), diag); });
     LogWarnings(diag);
     return {scene, diag.ErrorText()};
 }
@@ -220,7 +245,9 @@ Prepared<ObjectTemplate> ContentLibrary::PrepareScene(std::string_view name) con
 Prepared<ObjectTemplate> ContentLibrary::PrepareTemplate(std::string_view key) const {
     Diagnostics diag;
     diag.strict = _strict;
-    auto templ = DataLoader::TemplateFor(*this, std::string(key), "", diag);
+    auto templ = Guarded("template '" + std::string(key) + "'", diag, [&] {
+        return DataLoader::TemplateFor(*this, std::string(key), "", diag);
+    });
     LogWarnings(diag);
     return {templ, diag.ErrorText()};
 }
@@ -228,7 +255,8 @@ Prepared<ObjectTemplate> ContentLibrary::PrepareTemplate(std::string_view key) c
 Prepared<DataRecord> ContentLibrary::PrepareRecord(std::string_view key) const {
     Diagnostics diag;
     diag.strict = _strict;
-    auto record = DataLoader::RecordFor(*this, std::string(key), "", diag);
+    auto record = Guarded("record '" + std::string(key) + "'", diag,
+                          [&] { return DataLoader::RecordFor(*this, std::string(key), "", diag); });
     LogWarnings(diag);
     return {record, diag.ErrorText()};
 }
@@ -249,7 +277,8 @@ PreparedAsset ContentLibrary::PrepareAsset(std::string_view key) const {
     }
     Diagnostics diag;
     diag.strict = _strict;
-    auto doc = DataLoader::LoadDocument(*this, AssetFile(k), diag);
+    auto doc = Guarded(AssetFile(k), diag,
+                       [&] { return DataLoader::LoadDocument(*this, AssetFile(k), diag); });
     if (!doc) return {nullptr, nullptr, diag.ErrorText()};
     if (DataLoader::IsRecordFile(*doc)) {
         auto r = PrepareRecord(k);
@@ -264,7 +293,9 @@ PreparedAsset ContentLibrary::PrepareFile(const std::string& relativePath) const
     diag.strict = _strict;
     PreparedAsset result;
     std::lock_guard lock(_cache->mutex);
-    if (auto doc = DataLoader::LoadDocument(*this, relativePath, diag)) {
+    Guarded(relativePath, diag, [&] {
+        auto doc = DataLoader::LoadDocument(*this, relativePath, diag);
+        if (!doc) return false;
         // The catalog key of the file, when it has one, so records know their key.
         std::string key;
         for (const auto& [k, file] : _assetFiles) {
@@ -277,7 +308,8 @@ PreparedAsset ContentLibrary::PrepareFile(const std::string& relativePath) const
             bool scene = doc->Root().is_object() && doc->Root().contains("objects");
             result.templ = loader.CompileObjects(key, scene);
         }
-    }
+        return true;
+    });
     LogWarnings(diag);
     result.error = diag.ErrorText();
     return result;

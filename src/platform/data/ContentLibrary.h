@@ -83,6 +83,11 @@ class ContentLibrary {
     void SetStrict(bool strict) { _strict = strict; }
     bool Strict() const { return _strict; }
 
+    // Where a value of a data file starts, for the messages of content rules: "file:line:column"
+    // of the value at a JSON pointer ("/objects/0/components/1/_vehicleCount"), or the file alone
+    // when it cannot be read or has no such value.
+    std::string Where(const std::string& relativePath, std::string_view pointer) const;
+
     // The text of a file under the assets root; false when unreadable.
     bool ReadText(const std::string& relativePath, std::string& out) const;
     std::string FullPath(const std::string& relativePath) const;

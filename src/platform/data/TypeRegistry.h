@@ -64,10 +64,19 @@ class TypeBuilder {
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        _info.fields.push_back(
-            FieldInfo{std::move(name), &ValueTypeOf<M>(), [member](void* object) -> void* {
-                          return &(static_cast<C*>(static_cast<T*>(object))->*member);
-                      }});
+        _info.fields.push_back(FieldInfo{std::move(name), &ValueTypeOf<M>(),
+                                         [member](void* object) -> void* {
+                                             return &(
+                                                 static_cast<C*>(static_cast<T*>(object))->*member);
+                                         },
+                                         NumberRange{}});
+        return *this;
+    }
+
+    // Bounds the field declared last: .Field("price",
+    // &Item::price).Range(NumberRange::NotNegative())
+    TypeBuilder& Range(NumberRange range) {
+        _info.fields.back().range = range;
         return *this;
     }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -20,11 +21,27 @@ class GameObject;
 class Component;
 struct ValueType;
 
+// The numbers a field may hold, where the game relies on a bound (prices never negative,
+// probabilities in 0...1, durations above 0). The loader refuses values outside, naming where.
+struct NumberRange {
+    double least = -std::numeric_limits<double>::infinity();
+    double most = std::numeric_limits<double>::infinity();
+    bool leastExcluded = false;
+
+    bool Holds(double value) const {
+        return (leastExcluded ? value > least : value >= least) && value <= most;
+    }
+    static NumberRange NotNegative() { return {0.0, std::numeric_limits<double>::infinity()}; }
+    static NumberRange Positive() { return {0.0, std::numeric_limits<double>::infinity(), true}; }
+    static NumberRange Fraction() { return {0.0, 1.0}; }
+};
+
 // One declared field: its name, its value type and how to reach it in an object.
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void* object)> access;  // object: the declaring type's this pointer
+    NumberRange range;                          // for numbers and lists of numbers
 };
 
 // Fields of a plain struct that is stored by value inside components or records.
@@ -139,7 +156,13 @@ class StructBuilder {
     StructBuilder& Field(std::string name, M T::*member) {
         _info.fields.push_back(FieldInfo{
             std::move(name), &ValueTypeOf<M>(),
-            [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); }});
+            [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); },
+            NumberRange{}});
+        return *this;
+    }
+    // Bounds the field declared last.
+    StructBuilder& Range(NumberRange range) {
+        _info.fields.back().range = range;
         return *this;
     }
 

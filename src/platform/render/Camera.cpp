@@ -16,7 +16,8 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
         .Field("clearColor", &Camera::_clearColor)
         .Field("depth", &Camera::_depth)
         .Field("targetTexture", &Camera::_targetTexture)
-        .Field("targetTextureSize", &Camera::_targetTextureSize);
+        .Field("targetTextureSize", &Camera::_targetTextureSize)
+        .Field("drawSky", &Camera::_drawSky);
 }
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {

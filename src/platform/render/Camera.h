@@ -15,7 +15,8 @@ enum class CameraProjection : int { Perspective, Orthographic };
 // Data fields: "projection" (0 perspective, 1 orthographic), "fieldOfView" (vertical degrees),
 // "orthographicSize" (half the view height), "nearClip", "farClip", "clearColor", "depth"
 // (drawing order), "targetTexture" (a texture name such as "minimap"; empty draws to the
-// screen), "targetTextureSize".
+// screen), "targetTextureSize", "drawSky" (the light's sky gradient behind everything instead
+// of the clear colour).
 class Camera : public Component {
   public:
     static void Reflect(TypeBuilder<Camera>& type);
@@ -35,6 +36,8 @@ class Camera : public Component {
     const std::string& targetTexture() const { return _targetTexture; }
     void SetTargetTexture(std::string name) { _targetTexture = std::move(name); }
     const glm::vec2& targetTextureSize() const { return _targetTextureSize; }
+    bool drawSky() const { return _drawSky; }
+    void SetDrawSky(bool drawSky) { _drawSky = drawSky; }
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
@@ -51,6 +54,7 @@ class Camera : public Component {
     int _depth = 0;
     std::string _targetTexture;
     glm::vec2 _targetTextureSize{256.0f, 256.0f};
+    bool _drawSky = false;
 };
 
 }  // namespace cardrive::platform

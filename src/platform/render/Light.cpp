@@ -7,7 +7,13 @@ namespace cardrive::platform {
 void Light::Reflect(TypeBuilder<Light>& type) {
     type.Field("color", &Light::_color)
         .Field("intensity", &Light::_intensity)
-        .Field("shadows", &Light::_shadows);
+        .Field("shadows", &Light::_shadows)
+        .Field("skyColor", &Light::_skyColor)
+        .Field("horizonColor", &Light::_horizonColor)
+        .Field("groundColor", &Light::_groundColor)
+        .Field("ambientIntensity", &Light::_ambientIntensity)
+        .Field("fogDensity", &Light::_fogDensity)
+        .Field("exposure", &Light::_exposure);
 }
 
 glm::vec3 Light::Direction() const {

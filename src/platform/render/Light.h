@@ -8,8 +8,12 @@
 
 namespace cardrive::platform {
 
-// The scene's directional light, shining along its object's forward (+z).
-// Data fields: "color", "intensity", "shadows".
+// The scene's directional light, shining along its object's forward (+z), and the light of the
+// surroundings: a sky gradient from zenith to horizon over a ground colour, which also lights
+// every surface from around (and is what shiny ones reflect), and distance fog in the horizon
+// colour. Colours as seen (sRGB).
+// Data fields: "color", "intensity", "shadows", "skyColor", "horizonColor", "groundColor",
+// "ambientIntensity", "fogDensity" (per metre; 0 for none), "exposure".
 class Light : public Component {
   public:
     static void Reflect(TypeBuilder<Light>& type);
@@ -22,10 +26,23 @@ class Light : public Component {
     void SetShadows(bool shadows) { _shadows = shadows; }
     glm::vec3 Direction() const;
 
+    const Color& skyColor() const { return _skyColor; }
+    const Color& horizonColor() const { return _horizonColor; }
+    const Color& groundColor() const { return _groundColor; }
+    float ambientIntensity() const { return _ambientIntensity; }
+    float fogDensity() const { return _fogDensity; }
+    float exposure() const { return _exposure; }
+
   private:
     Color _color = Color::White();
     float _intensity = 1.0f;
     bool _shadows = true;
+    Color _skyColor{0.32f, 0.52f, 0.82f, 1.0f};
+    Color _horizonColor{0.78f, 0.84f, 0.9f, 1.0f};
+    Color _groundColor{0.36f, 0.34f, 0.31f, 1.0f};
+    float _ambientIntensity = 1.0f;
+    float _fogDensity = 0.004f;
+    float _exposure = 1.0f;
 };
 
 }  // namespace cardrive::platform

@@ -9,7 +9,10 @@ void MaterialColorProperty::Reflect(StructBuilder<MaterialColorProperty>& type) 
 void Material::Reflect(TypeBuilder<Material>& type) {
     type.Field("name", &Material::_name)
         .Field("shader", &Material::_shader)
-        .Field("colors", &Material::_colors);
+        .Field("colors", &Material::_colors)
+        .Field("metallic", &Material::_metallic)
+        .Field("roughness", &Material::_roughness)
+        .Field("doubleSided", &Material::_doubleSided);
 }
 
 Material::Material(std::string shader, std::string name)

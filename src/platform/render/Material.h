@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,14 @@ struct MaterialColorProperty {
     static void Reflect(StructBuilder<MaterialColorProperty>& type);
 };
 
-// A material: a shader name and named colour properties. Loaded from data as a record
+struct Texture;
+
+// A material: a shader name, named colour properties and a surface finish (how metallic and
+// how rough; a model file may add a base colour texture). Loaded from data as a record
 // ("asset:<key>"), it is a shared asset: renderers hand out copies for changes
 // (MeshRenderer::materials), never the asset itself.
-// Data fields: "name", "shader", "colors" (list of {"name", "value"}).
+// Data fields: "name", "shader", "colors" (list of {"name", "value"}), "metallic" (0..1),
+// "roughness" (0 mirror .. 1 chalk), "doubleSided".
 class Material : public DataRecord {
   public:
     static void Reflect(TypeBuilder<Material>& type);
@@ -45,10 +50,24 @@ class Material : public DataRecord {
 
     const std::vector<MaterialColorProperty>& colors() const { return _colors; }
 
+    float metallic() const { return _metallic; }
+    void SetMetallic(float metallic) { _metallic = metallic; }
+    float roughness() const { return _roughness; }
+    void SetRoughness(float roughness) { _roughness = roughness; }
+    bool doubleSided() const { return _doubleSided; }
+    void SetDoubleSided(bool doubleSided) { _doubleSided = doubleSided; }
+    // The base colour texture (sRGB), multiplied by the main colour; null for none.
+    const std::shared_ptr<const Texture>& baseMap() const { return _baseMap; }
+    void SetBaseMap(std::shared_ptr<const Texture> texture) { _baseMap = std::move(texture); }
+
   private:
     std::string _name;
     std::string _shader = "Body";
     std::vector<MaterialColorProperty> _colors;
+    float _metallic = 0.0f;
+    float _roughness = 0.5f;
+    bool _doubleSided = false;
+    std::shared_ptr<const Texture> _baseMap;
 };
 
 // Which property each shader takes as its main colour. The body, glass and lit shaders use

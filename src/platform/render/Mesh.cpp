@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Model.h"
 
 namespace cardrive::platform {
 
@@ -86,6 +88,25 @@ Mesh Sphere(int rings, int segments) {
 
 }  // namespace
 
+void Mesh::ComputeBounds() {
+    if (positions.empty()) {
+        boundsCentre = boundsHalfSize = glm::vec3(0.0f);
+        boundsRadius = 0.0f;
+        return;
+    }
+    glm::vec3 lo = positions.front(), hi = positions.front();
+    for (const glm::vec3& p : positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    boundsCentre = (lo + hi) * 0.5f;
+    boundsHalfSize = (hi - lo) * 0.5f;
+    float r2 = 0.0f;
+    for (const glm::vec3& p : positions)
+        r2 = std::max(r2, glm::dot(p - boundsCentre, p - boundsCentre));
+    boundsRadius = std::sqrt(r2);
+}
+
 Mesh Mesh::Primitive(PrimitiveShape shape) {
     Mesh m;
     switch (shape) {
@@ -111,6 +132,7 @@ Mesh Mesh::Primitive(PrimitiveShape shape) {
             m.name = "wheel";
             break;
     }
+    m.ComputeBounds();
     return m;
 }
 
@@ -165,12 +187,46 @@ bool Mesh::FromJson(std::string_view text, const std::string& source, Mesh& out,
         m.indices.push_back(indices[i].get<std::uint32_t>());
     }
     if (m.normals.empty()) m.normals.assign(m.positions.size(), glm::vec3(0, 1, 0));
+    m.ComputeBounds();
     out = std::move(m);
     return true;
 }
 
+MeshLibrary::MeshLibrary() : _models(std::make_shared<ModelLibrary>()) {}
+MeshLibrary::~MeshLibrary() = default;
+
+void MeshLibrary::SetAssetsDirectory(std::string directory) {
+    _assetsDirectory = directory;
+    _models->SetAssetsDirectory(std::move(directory));
+}
+
 const Mesh& MeshLibrary::Get(const std::string& name) {
+    if (auto it = _modelMeshes.find(name); it != _modelMeshes.end()) return *it->second;
     if (auto it = _meshes.find(name); it != _meshes.end()) return *it->second;
+    // "file.glb#Node": a node of a model file, kept alive by the model library.
+    if (const auto hash = name.find(".glb#"); hash != std::string::npos) {
+        const std::string file = name.substr(0, hash + 4);
+        const std::string node = name.substr(hash + 5);
+        if (auto model = _models->Load(file)) {
+            const ModelNode* found = model->Find(node);
+            if (found && found->mesh)
+                return *_modelMeshes.emplace(name, found->mesh.get()).first->second;
+            Log::Error("model '" + file + "' has no node '" + node + "' with a mesh (its nodes: " +
+                       [&] {
+                           std::string names;
+                           for (const ModelNode& n : model->nodes)
+                               names += (names.empty() ? "" : ", ") + n.name;
+                           return names;
+                       }() +
+                       "); drawing a box instead");
+        } else {
+            Log::Error("mesh '" + name +
+                       "': its model file could not be read; drawing a box instead");
+        }
+        auto box = std::make_unique<Mesh>(Mesh::Primitive(PrimitiveShape::Box));
+        box->name = name;
+        return *_meshes.emplace(name, std::move(box)).first->second;
+    }
     auto mesh = std::make_unique<Mesh>();
     static const std::pair<const char*, PrimitiveShape> kPrimitives[] = {
         {"box", PrimitiveShape::Box},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/World.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 
@@ -69,8 +70,24 @@ void MeshRenderer::SetMaterials(const std::vector<std::shared_ptr<Material>>& ma
     _materials.assign(materials.begin(), materials.end());
 }
 
+void MeshRenderer::Awake() {
+    // Resolving now gives the model's materials to the slots before any tune asks for them.
+    // A world without drawing (some tests) has no meshes to resolve.
+    if (world().GetSystem<RenderSystem>()) mesh();
+}
+
+void MeshRenderer::SetMeshName(std::string mesh) {
+    _mesh = std::move(mesh);
+    _resolved = nullptr;
+}
+
 const Mesh& MeshRenderer::mesh() {
-    return RenderSystem::Of(world()).meshes().Get(_mesh);
+    if (_resolved) return *_resolved;
+    _resolved = &RenderSystem::Of(world()).meshes().Get(_mesh);
+    for (std::size_t i = _materials.size(); i < _resolved->materials.size(); ++i) {
+        _materials.push_back(_resolved->materials[i]);
+    }
+    return *_resolved;
 }
 
 }  // namespace cardrive::platform

@@ -15,11 +15,14 @@ struct Mesh;
 // Draws a mesh with one material per slot. Slots hold shared material assets until someone
 // asks for materials(): then each shared slot is replaced by a copy that belongs to this
 // renderer alone, so changing it never alters the asset or another renderer.
-// Data fields: "mesh" (a primitive name or "meshes/<file>.json"), "materials" (list of
-// "asset:<material key>"), "castShadows".
+// A mesh from a model file ("models/<file>.glb#<node>") has one slot per sub-mesh; slots the
+// data leaves out take the model's own materials.
+// Data fields: "mesh" (a primitive name, "meshes/<file>.json" or a model node), "materials"
+// (list of "asset:<material key>"), "castShadows".
 class MeshRenderer : public Component {
   public:
     static void Reflect(TypeBuilder<MeshRenderer>& type);
+    void Awake() override;
 
     // What the slots hold now (assets, or this renderer's copies once made).
     const std::vector<std::shared_ptr<const Material>>& sharedMaterials() const {
@@ -40,7 +43,7 @@ class MeshRenderer : public Component {
     bool OwnsMaterial(const Material* material) const;
 
     const std::string& meshName() const { return _mesh; }
-    void SetMeshName(std::string mesh) { _mesh = std::move(mesh); }
+    void SetMeshName(std::string mesh);
     bool castShadows() const { return _castShadows; }
     void SetCastShadows(bool cast) { _castShadows = cast; }
     // The mesh from the render system's library.
@@ -50,6 +53,7 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> OwnCopy(std::size_t slot);
 
     std::string _mesh = "box";
+    const Mesh* _resolved = nullptr;  // the library's mesh for _mesh, once looked up
     std::vector<std::shared_ptr<const Material>> _materials;
     std::vector<std::shared_ptr<Material>> _copies;  // the copies this renderer made
     bool _castShadows = true;

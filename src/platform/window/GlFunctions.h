@@ -36,6 +36,11 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                       \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                     \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                       \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                 \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                           \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                             \
     X(PFNGLCREATESHADERPROC, CreateShader)                                     \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                     \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                     \

@@ -20,22 +20,58 @@ namespace cardrive::platform {
 
 namespace {
 
-constexpr int kShadowMapSize = 1024;
-constexpr float kShadowHalfExtent = 25.0f;
+constexpr int kShadowMapSize = 2048;
+// How far ahead of the camera shadows reach; the shadow box is fitted around that part of
+// the view, so the car and what is around it always have them.
+constexpr float kShadowDistance = 45.0f;
 
 glm::vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+glm::vec3 Linear(const Color& c) {
+    return glm::pow(glm::max(glm::vec3(c.r, c.g, c.b), glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+// The six planes of a view's volume (normals inwards), for testing spheres against it.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 struct GlSceneRenderer::Item {
     const Mesh* mesh = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    const void* batch = nullptr;  // items of one mesh run with the same batch draw together
     glm::mat4 model{1.0f};
+    glm::vec3 centre{0.0f};  // bounds in world space
+    float radius = 0.0f;
     glm::vec4 color{1.0f};
     glm::vec3 emission{0.0f};
+    float metallic = 0.0f;
+    float roughness = 0.5f;
+    const Texture* baseMap = nullptr;
     bool unlit = false;
     bool castShadows = true;
+    bool oneSided = false;
     float depth = 0.0f;  // distance to the eye, for sorting the transparent ones
 };
 
@@ -51,6 +87,7 @@ GlSceneRenderer::GlSceneRenderer() = default;
 
 GlSceneRenderer::~GlSceneRenderer() {
     if (_dynamicVbo) gl::DeleteBuffers(1, &_dynamicVbo);
+    if (_instanceVbo) gl::DeleteBuffers(1, &_instanceVbo);
     if (_dynamicVao) gl::DeleteVertexArrays(1, &_dynamicVao);
 }
 
@@ -58,8 +95,10 @@ bool GlSceneRenderer::Init(std::string& error) {
     if (!_lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
     if (!_depth.Build("depth", shaders::kLitVertex, shaders::kDepthFragment, error)) return false;
     if (!_flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
+    if (!_sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     gl::GenVertexArrays(1, &_dynamicVao);
     gl::GenBuffers(1, &_dynamicVbo);
+    gl::GenBuffers(1, &_instanceVbo);
     gl::BindVertexArray(_dynamicVao);
     gl::BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
     gl::EnableVertexAttribArray(0);
@@ -85,6 +124,7 @@ const GlSceneRenderer::ShaderLook& GlSceneRenderer::LookOf(std::string_view shad
     look.mainColor = MainColorPropertyOf(shader);
     look.unlit = shader == "Unlit";
     look.neon = shader == "Neon";
+    look.contactShadow = shader == "ContactShadow";
     return look;
 }
 
@@ -92,6 +132,7 @@ void GlSceneRenderer::Collect(World& world) {
     _opaque.clear();
     _transparent.clear();
     _glows.clear();
+    _contactShadows.clear();
     _lines.clear();
     _linePoints.clear();
 
@@ -100,35 +141,64 @@ void GlSceneRenderer::Collect(World& world) {
     world.FindObjectsOfType(_meshRenderers);
     for (MeshRenderer* r : _meshRenderers) {
         if (!r->enabled()) continue;
+        const Mesh& mesh = r->mesh();
         Item item;
-        item.mesh = &r->mesh();
+        item.mesh = &mesh;
         item.model = r->transform().WorldMatrix();
         item.castShadows = r->castShadows();
-        const Material* material = r->sharedMaterial().get();
-        const ShaderLook& look = LookOf(material ? std::string_view(material->shader()) : "Lit");
-        if (material) {
-            item.color = ToVec(material->GetColor(look.mainColor));
-            if (material->HasColor("_EmissionColor")) {
-                const Color e = material->GetColor("_EmissionColor");
-                item.emission = {e.r, e.g, e.b};
-            }
-        } else {
-            item.color = {0.7f, 0.7f, 0.7f, 1.0f};
-        }
-        item.unlit = look.unlit;
-        if (look.neon) {
-            // Neon is light: black, the colour of a switched-off neon, adds none and must not
-            // draw a dark slab over the ground.
-            if (glm::length(glm::vec3(item.color) * item.color.a) < 1e-3f) continue;
-            // The neon tube glows in its own colour and lights the ground beneath it.
-            item.unlit = true;
+        item.oneSided = mesh.oneSided;
+        const float scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
+        item.centre = glm::vec3(item.model * glm::vec4(mesh.boundsCentre, 1.0f));
+        item.radius = mesh.boundsRadius * scale;
+        const auto& slots = r->sharedMaterials();
+        for (std::size_t run = 0; run < mesh.SubMeshCount(); ++run) {
+            const SubMesh sub = mesh.Run(run);
+            item.firstIndex = sub.firstIndex;
+            item.indexCount = sub.indexCount;
+            // A mesh with more runs than slots draws the rest with the last slot's material.
+            const Material* material =
+                slots.empty() ? nullptr : slots[std::min(run, slots.size() - 1)].get();
+            const ShaderLook& look =
+                LookOf(material ? std::string_view(material->shader()) : "Lit");
+            item.batch = material;
             item.emission = glm::vec3(0.0f);
-            _glows.push_back(item);
-        }
-        if (item.color.a < 0.999f) {
-            _transparent.push_back(item);
-        } else {
-            _opaque.push_back(item);
+            item.baseMap = nullptr;
+            if (material) {
+                item.color = ToVec(material->GetColor(look.mainColor));
+                item.metallic = material->metallic();
+                item.roughness = material->roughness();
+                item.baseMap = material->baseMap().get();
+                item.oneSided = mesh.oneSided && !material->doubleSided();
+                if (material->HasColor("_EmissionColor")) {
+                    const Color e = material->GetColor("_EmissionColor");
+                    item.emission = {e.r, e.g, e.b};
+                }
+            } else {
+                item.color = {0.7f, 0.7f, 0.7f, 1.0f};
+            }
+            item.unlit = look.unlit;
+            if (look.neon) {
+                // Neon is light: the tube glows in its own colour and lights the ground
+                // beneath it; black or clear, a switched-off neon, is no light and draws nothing.
+                if (glm::length(glm::vec3(item.color) * item.color.a) < 1e-3f) continue;
+                _glows.push_back(item);
+                item.unlit = true;
+                item.emission = glm::vec3(0.0f);
+                item.color.a = 1.0f;
+                item.batch = nullptr;
+            }
+            if (look.contactShadow) {
+                // A soft dark patch where a car stands, at every quality level.
+                _contactShadows.push_back(item);
+                continue;
+            }
+            if (item.color.a < 0.999f) {
+                _transparent.push_back(item);
+            } else {
+                _opaque.push_back(item);
+            }
         }
     }
 
@@ -151,14 +221,27 @@ void GlSceneRenderer::Collect(World& world) {
         _lines.push_back(line);
     }
 
-    _lightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
-    _lightColor = glm::vec3(0.9f);
-    _lightShadows = true;
-    if (Light* light = world.FindObjectOfType<Light>(); light && light->enabled()) {
+    const Light* light = world.FindObjectOfType<Light>();
+    if (light && !light->enabled()) light = nullptr;
+    if (light) {
         _lightDirection = glm::normalize(light->Direction());
-        _lightColor =
-            glm::vec3(light->color().r, light->color().g, light->color().b) * light->intensity();
+        _lightColor = Linear(light->color()) * light->intensity();
         _lightShadows = light->shadows();
+        _ambient = light->ambientIntensity();
+        _skyZenith = Linear(light->skyColor());
+        _skyHorizon = Linear(light->horizonColor());
+        _ground = Linear(light->groundColor());
+        _fogDensity = light->fogDensity();
+        _exposure = light->exposure();
+    } else {
+        // No light: a plain sun over grey surroundings, so nothing takes on a tint.
+        _lightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+        _lightColor = glm::vec3(0.9f);
+        _lightShadows = true;
+        _ambient = 1.0f;
+        _skyZenith = _skyHorizon = _ground = glm::vec3(0.25f);
+        _fogDensity = 0.0f;
+        _exposure = 1.0f;
     }
 }
 
@@ -218,7 +301,9 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     bool first = true;
     for (Camera* camera : cameras) {
         if (!camera->targetTexture().empty()) continue;
-        if (shadows) DrawShadowMap(*camera);
+        if (shadows) {
+            DrawShadowMap(*camera, static_cast<float>(width) / static_cast<float>(height));
+        }
         drawInto->Bind();
         if (!first) gl::Clear(GL_DEPTH_BUFFER_BIT);
         DrawView(*camera, width, height, shadows);
@@ -233,20 +318,40 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     _sceneResolved.ResolveInto(target);
 }
 
-void GlSceneRenderer::DrawShadowMap(const Camera& camera) {
+void GlSceneRenderer::DrawShadowMap(const Camera& camera, float aspect) {
     if (!_shadowMap.Ensure(kShadowMapSize, kShadowMapSize, 1, true)) return;
-    // A box of light around what the camera looks at, snapped to shadow texels so that
-    // shadows do not shimmer while the camera moves.
-    const glm::vec3 focus = camera.transform().Position() + camera.transform().Forward() * 18.0f;
+    // A box of light around the part of the view that shadows reach: a sphere around that
+    // slice of the view, so its size never changes as the camera turns, and its centre snapped
+    // to shadow texels, so shadows do not shimmer as it moves.
+    const float reach = std::min(kShadowDistance, camera.farClip());
+    const float nearClip = camera.nearClip();
+    glm::vec3 centre;
+    float radius;
+    if (camera.projection() == CameraProjection::Orthographic) {
+        const float h = camera.orthographicSize();
+        centre = camera.transform().Position() +
+                 camera.transform().Forward() * (nearClip + reach) * 0.5f;
+        radius = glm::length(glm::vec3(h * aspect, h, (reach - nearClip) * 0.5f));
+    } else {
+        const float t = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+        const float farHalf = glm::length(glm::vec2(t * aspect, t)) * reach;
+        // The sphere through the far corners whose centre lies on the view's axis.
+        const float along = std::min(reach, (reach * reach + farHalf * farHalf) / (2.0f * reach));
+        centre = camera.transform().Position() + camera.transform().Forward() * along;
+        radius = std::max(glm::length(glm::vec2(reach - along, farHalf)), along - nearClip);
+    }
+    radius = std::ceil(radius);
     const glm::vec3 up =
         std::abs(_lightDirection.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAtLH(focus - _lightDirection * 80.0f, focus, up);
-    const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(kShadowMapSize);
-    glm::vec4 origin = view * glm::vec4(focus, 1.0f);
-    const glm::vec2 snap = glm::vec2(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
-    view = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * view;
-    const glm::mat4 proj = glm::orthoLH(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
-                                        kShadowHalfExtent, 1.0f, 200.0f);
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), _lightDirection, up);
+    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    glm::vec3 lightSpace = glm::vec3(view * glm::vec4(centre, 1.0f));
+    lightSpace.x = std::floor(lightSpace.x / texel) * texel;
+    lightSpace.y = std::floor(lightSpace.y / texel) * texel;
+    // Casters up to 150 m towards the sun still shade what is in the box.
+    const glm::mat4 proj =
+        glm::orthoLH(lightSpace.x - radius, lightSpace.x + radius, lightSpace.y - radius,
+                     lightSpace.y + radius, lightSpace.z - radius - 150.0f, lightSpace.z + radius);
     _lightViewProj = proj * view;
 
     _shadowMap.Bind();
@@ -255,31 +360,131 @@ void GlSceneRenderer::DrawShadowMap(const Camera& camera) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
+    gl::Disable(GL_CULL_FACE);
     _depth.Use();
     _depth.Set("uViewProj", _lightViewProj);
     _depth.Set("uLightViewProj", _lightViewProj);
-    for (const Item& item : _opaque) {
-        if (!item.castShadows) continue;
-        _depth.Set("uModel", item.model);
-        _depth.Set("uNormalMatrix", item.model);
-        GlMeshCache::Draw(_meshes.Get(*item.mesh));
-        ++_stats.drawCalls;
-    }
+    DrawOpaque(_lightViewProj, true);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlSceneRenderer::SetEnvironment(const GlProgram& program) const {
+    program.Set("uSkyZenith", _skyZenith);
+    program.Set("uSkyHorizon", _skyHorizon);
+    program.Set("uGround", _ground);
+    program.Set("uExposure", _exposure);
+}
+
+void GlSceneRenderer::DrawSky(const glm::mat4& viewProj) {
+    _sky.Use();
+    _sky.Set("uInverseViewProj", glm::inverse(viewProj));
+    SetEnvironment(_sky);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::BindVertexArray(_dynamicVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
+    const float triangle[18] = {-1, -1, 0, 0, 0, 0, 3, -1, 0, 0, 0, 0, -1, 3, 0, 0, 0, 0};
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_DEPTH_TEST);
+}
+
+void GlSceneRenderer::SetMaterial(const Item& item) {
+    _lit.Set("uColor", item.color);
+    _lit.Set("uEmission", item.emission);
+    _lit.Set("uMetallic", item.metallic);
+    _lit.Set("uRoughness", item.roughness);
+    _lit.Set("uUnlit", item.unlit ? 1 : 0);
+    _lit.Set("uHasMap", item.baseMap ? 1 : 0);
+    if (item.baseMap) {
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, _textures.Get(*item.baseMap));
+        gl::ActiveTexture(GL_TEXTURE0);
+    }
+    if (item.oneSided) {
+        gl::Enable(GL_CULL_FACE);
+    } else {
+        gl::Disable(GL_CULL_FACE);
+    }
+}
+
+void GlSceneRenderer::DrawOpaque(const glm::mat4& viewProj, bool depthOnly) {
+    const Frustum frustum(viewProj);
+    _visible.clear();
+    for (std::uint32_t i = 0; i < _opaque.size(); ++i) {
+        const Item& item = _opaque[i];
+        if (depthOnly && !item.castShadows) continue;
+        if (!frustum.Sees(item.centre, item.radius)) continue;
+        _visible.push_back(i);
+    }
+    // Copies of one mesh run with one material side by side, so each group is one call. For
+    // shadows only the geometry matters.
+    std::sort(_visible.begin(), _visible.end(),
+              [this, depthOnly](std::uint32_t a, std::uint32_t b) {
+                  const Item& x = _opaque[a];
+                  const Item& y = _opaque[b];
+                  if (x.mesh != y.mesh) return x.mesh < y.mesh;
+                  if (x.firstIndex != y.firstIndex) return x.firstIndex < y.firstIndex;
+                  if (depthOnly) return a < b;
+                  if (x.batch != y.batch) return x.batch < y.batch;
+                  return a < b;
+              });
+    _instances.clear();
+    for (std::uint32_t i : _visible) _instances.push_back(_opaque[i].model);
+    if (_instances.empty()) return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const std::size_t bytes = _instances.size() * sizeof(glm::mat4);
+    if (_instances.size() > _instanceCapacity) {
+        _instanceCapacity = _instances.size() * 2;
+        gl::BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(_instanceCapacity * sizeof(glm::mat4)), nullptr,
+                       GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    auto sameGroup = [depthOnly](const Item& a, const Item& b) {
+        // Items without a shared material (own copies, tinted per object) each draw alone.
+        return a.mesh == b.mesh && a.firstIndex == b.firstIndex &&
+               (depthOnly || (a.batch == b.batch && a.batch != nullptr && a.color == b.color &&
+                              a.emission == b.emission));
+    };
+    std::size_t start = 0;
+    while (start < _visible.size()) {
+        const Item& first = _opaque[_visible[start]];
+        std::size_t end = start + 1;
+        while (end < _visible.size() && sameGroup(first, _opaque[_visible[end]])) ++end;
+        if (!depthOnly) SetMaterial(first);
+        const auto& entry = _meshes.Get(*first.mesh);
+        GlMeshCache::DrawInstanced(entry, _instanceVbo, start, static_cast<int>(end - start),
+                                   first.firstIndex, first.indexCount);
+        ++_stats.drawCalls;
+        if (!depthOnly) _stats.triangles += static_cast<int>((end - start) * first.indexCount / 3);
+        start = end;
+    }
+    gl::Disable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::DrawView(const Camera& camera, int width, int height, bool shadows) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const glm::vec3 eye = camera.transform().Position();
+    // Views into a texture (the minimap, from high above) show the ground plainly: no sky, no
+    // fog over the distance they look down.
+    const bool intoTexture = !camera.targetTexture().empty();
 
     const Color& clear = camera.clearColor();
     gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_BLEND);
+    if (!intoTexture && camera.drawSky()) DrawSky(viewProj);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_CULL_FACE);
-    gl::Disable(GL_BLEND);
+    // The loader mirrors model files into the game's axes, which leaves their outsides
+    // wound clockwise as seen.
+    gl::FrontFace(GL_CW);
     gl::DepthMask(GL_TRUE);
 
     _lit.Use();
@@ -288,39 +493,57 @@ void GlSceneRenderer::DrawView(const Camera& camera, int width, int height, bool
     _lit.Set("uLightDir", _lightDirection);
     _lit.Set("uLightColor", _lightColor);
     _lit.Set("uEye", eye);
+    _lit.Set("uAmbient", _ambient);
+    _lit.Set("uFogDensity", intoTexture ? 0.0f : _fogDensity);
+    SetEnvironment(_lit);
     _lit.Set("uShadows", shadows ? 1 : 0);
     _lit.Set("uShadowTexel", glm::vec2(1.0f / kShadowMapSize));
     _lit.Set("uShadowMap", 0);
+    _lit.Set("uBaseMap", 1);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, shadows ? _shadowMap.depthTexture() : 0);
 
-    auto drawItem = [&](const Item& item) {
-        _lit.Set("uModel", item.model);
-        _lit.Set("uNormalMatrix", glm::transpose(glm::inverse(item.model)));
-        _lit.Set("uColor", item.color);
-        _lit.Set("uEmission", item.emission);
-        _lit.Set("uUnlit", item.unlit ? 1 : 0);
-        const auto& entry = _meshes.Get(*item.mesh);
-        GlMeshCache::Draw(entry);
-        ++_stats.drawCalls;
-        _stats.triangles += entry.indexCount / 3;
-    };
-    for (const Item& item : _opaque) drawItem(item);
-
-    DrawGlows(viewProj);
+    DrawOpaque(viewProj, false);
+    DrawGroundPatches(viewProj);
     DrawLines(viewProj, eye);
 
     // Glass and other see-through surfaces last, far to near, without writing depth.
-    for (Item& item : _transparent) item.depth = glm::distance(glm::vec3(item.model[3]), eye);
+    const Frustum frustum(viewProj);
+    for (Item& item : _transparent) item.depth = glm::distance(item.centre, eye);
     std::sort(_transparent.begin(), _transparent.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
     _lit.Use();
-    for (const Item& item : _transparent) drawItem(item);
+    _instances.clear();
+    for (const Item& item : _transparent) _instances.push_back(item.model);
+    if (!_instances.empty()) {
+        gl::BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        if (_instances.size() > _instanceCapacity) {
+            _instanceCapacity = _instances.size() * 2;
+            gl::BufferData(GL_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(_instanceCapacity * sizeof(glm::mat4)), nullptr,
+                           GL_STREAM_DRAW);
+        }
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0,
+                          static_cast<GLsizeiptr>(_instances.size() * sizeof(glm::mat4)),
+                          _instances.data());
+    }
+    for (std::size_t i = 0; i < _transparent.size(); ++i) {
+        const Item& item = _transparent[i];
+        if (item.color.a <= 0.001f && item.metallic <= 0.0f && item.unlit) continue;
+        if (!frustum.Sees(item.centre, item.radius)) continue;
+        SetMaterial(item);
+        GlMeshCache::DrawInstanced(_meshes.Get(*item.mesh), _instanceVbo, i, 1, item.firstIndex,
+                                   item.indexCount);
+        ++_stats.drawCalls;
+        _stats.triangles += static_cast<int>(item.indexCount / 3);
+    }
+    gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
+    gl::FrontFace(GL_CCW);
     gl::BindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -365,46 +588,56 @@ void GlSceneRenderer::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye)
     gl::BindVertexArray(0);
 }
 
-void GlSceneRenderer::DrawGlows(const glm::mat4& viewProj) {
-    if (_glows.empty()) return;
+void GlSceneRenderer::DrawGroundPatches(const glm::mat4& viewProj) {
+    if (_glows.empty() && _contactShadows.empty()) return;
     _flat.Use();
     _flat.Set("uViewProj", viewProj);
-    _flat.Set("uGlow", 1);
     gl::BindVertexArray(_dynamicVao);
     gl::BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
     gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_ONE, GL_ONE);
     gl::DepthMask(GL_FALSE);
-    for (const Item& item : _glows) {
-        // A soft disc on the ground under the tube, reaching a little past its ends.
-        const glm::vec3 centre = glm::vec3(item.model[3]);
-        const float reachX = glm::length(glm::vec3(item.model[0])) * 0.9f + 0.6f;
-        const float reachZ = glm::length(glm::vec3(item.model[2])) * 0.9f + 0.6f;
-        const glm::vec3 ax = glm::normalize(glm::vec3(item.model[0].x, 0, item.model[0].z) +
-                                            glm::vec3(1e-6f, 0, 0)) *
-                             reachX;
-        const glm::vec3 az = glm::normalize(glm::vec3(item.model[2].x, 0, item.model[2].z) +
-                                            glm::vec3(0, 0, 1e-6f)) *
-                             reachZ;
-        const float groundY = centre.y - glm::length(glm::vec3(item.model[1])) * 0.5f - 0.25f;
-        const glm::vec3 c{centre.x, groundY, centre.z};
-        const glm::vec3 q[4] = {c - ax - az, c + ax - az, c - ax + az, c + ax + az};
-        const float local[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-        float vertices[24];
-        for (int i = 0; i < 4; ++i) {
-            float* v = vertices + i * 6;
-            v[0] = q[i].x;
-            v[1] = q[i].y;
-            v[2] = q[i].z;
-            v[3] = local[i][0];
-            v[4] = local[i][1];
-            v[5] = 0.0f;
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(-1.0f, -4.0f);  // lies on the ground without fighting it
+    // First the soft shadow under every car (at every quality level), then the neon's light.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            gl::BlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            gl::BlendFunc(GL_ONE, GL_ONE);
         }
-        gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
-        _flat.Set("uColor", glm::vec4(glm::vec3(item.color), 1.2f));
-        gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++_stats.drawCalls;
+        _flat.Set("uGlow", pass == 0 ? 2 : 1);
+        for (const Item& item : pass == 0 ? _contactShadows : _glows) {
+            const float strength = std::max({item.color.r, item.color.g, item.color.b});
+            if (pass == 1 && (strength < 0.004f || item.color.a < 0.004f)) continue;
+            // The placement's extent in the ground plane, from the mesh's bounds.
+            const float half = item.mesh->boundsRadius * 0.7071f;
+            const glm::vec3 ax = glm::vec3(item.model[0]) * half;
+            const glm::vec3 az = glm::vec3(item.model[2]) * half;
+            glm::vec3 c = item.centre;
+            const float grow = pass == 0 ? 1.0f : 1.45f;
+            const glm::vec3 sx = glm::vec3(ax.x, 0, ax.z) * grow,
+                            sz = glm::vec3(az.x, 0, az.z) * grow;
+            c.y -= 0.05f;
+            const glm::vec3 q[4] = {c - sx - sz, c + sx - sz, c - sx + sz, c + sx + sz};
+            const float local[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+            float vertices[24];
+            for (int i = 0; i < 4; ++i) {
+                float* v = vertices + i * 6;
+                v[0] = q[i].x;
+                v[1] = q[i].y;
+                v[2] = q[i].z;
+                v[3] = local[i][0];
+                v[4] = local[i][1];
+                v[5] = 0.0f;
+            }
+            gl::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
+            _flat.Set("uColor", pass == 0 ? glm::vec4(0, 0, 0, item.color.a)
+                                          : glm::vec4(glm::vec3(item.color), 1.2f * item.color.a));
+            gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            ++_stats.drawCalls;
+        }
     }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);

@@ -3,10 +3,12 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/TextQuote.h"
 #include "platform/data/internal/LibraryCache.h"
 
 namespace cardrive::platform {
@@ -83,13 +85,40 @@ std::string Found(const Json& j) {
     if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
     if (j.is_number_integer() || j.is_number_unsigned()) return "the whole number " + j.dump();
     if (j.is_number()) return "the number " + j.dump();
-    if (j.is_string()) return "the text " + j.dump();
+    if (j.is_string()) return "the text " + QuoteText(j.get_ref<const std::string&>());
     if (j.is_array()) return "an array";
     return "an object";
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+bool FitsFloat(const Json& j) {
+    return !j.is_number() || std::fabs(j.get<double>()) <= static_cast<double>(FLT_MAX);
+}
+
+// The first number of a value or of an array that no float can hold (1e39), or null.
+const Json* OutOfFloatRange(const Json& j) {
+    if (!FitsFloat(j)) return &j;
+    if (j.is_array()) {
+        for (const Json& element : j) {
+            if (!FitsFloat(element)) return &element;
+        }
+    }
+    return nullptr;
+}
+
+std::string DescribeRange(const NumberRange& range) {
+    auto number = [](double v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    const bool bounded = range.most != std::numeric_limits<double>::infinity();
+    if (!bounded) return (range.leastExcluded ? "above " : "at least ") + number(range.least);
+    return "from " + number(range.least) + " to " + number(range.most);
 }
 
 std::string OperationList(const TypeInfo& type) {
@@ -148,7 +177,33 @@ std::string DataLoader::ReferencedBy(const Json& at) const {
 }
 
 void DataLoader::WrongType(const Json& j, const ValueType& type) {
+    if (const Json* huge = OutOfFloatRange(j)) {
+        _diag.Error(Prefix(*huge) + "the number " + huge->dump() +
+                    " does not fit a float (the largest is about 3.4e38)");
+        return;
+    }
     _diag.Error(Prefix(j) + "expects " + Describe(type) + ", found " + Found(j));
+}
+
+bool DataLoader::CheckRange(const Json& j, const NumberRange& range, const CompiledValue& value) {
+    if (value.kind == ValueKind::List) {
+        bool ok = true;
+        for (std::size_t i = 0; i < value.items.size() && i < j.size(); ++i)
+            ok = CheckRange(j[i], range, value.items[i]) && ok;
+        return ok;
+    }
+    double number = 0.0;
+    if (value.kind == ValueKind::Int) {
+        number = static_cast<double>(value.integer);
+    } else if (value.kind == ValueKind::Float) {
+        number = value.number;
+    } else {
+        return true;
+    }
+    if (range.Holds(number)) return true;
+    _diag.Error(Prefix(j) + "must be " + DescribeRange(range) + ", found " + j.dump() +
+                " (the game relies on it)");
+    return false;
 }
 
 bool DataLoader::IsRecordFile(const JsonDocument& doc) {
@@ -241,7 +296,7 @@ bool DataLoader::ReadVector(const Json& j, int minCount, int maxCount, glm::vec4
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || !FitsFloat(j[i])) return false;
         out[static_cast<int>(i)] = j[i].get<float>();
     }
     return true;
@@ -273,8 +328,8 @@ void DataLoader::ReadTransform(const Json& t, ObjectProto& object) {
                             "transform \"scale\" must be [x, y, z] or a number, found " + Found(v));
             }
         } else {
-            _diag.Unknown(Prefix(v) + "unknown transform member '" + member.key() +
-                          "' (use position, rotation or scale)");
+            _diag.Unknown(Prefix(v) + "unknown transform member " + QuoteName(member.key()) +
+                          " (use position, rotation or scale)");
         }
     }
 }
@@ -413,8 +468,8 @@ int DataLoader::AddInstance(const Json& node, int parent, const std::string& par
                                          "components", "children", "overrides"};
     for (const auto& member : node.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), member.key()) == std::end(kKnown)) {
-            _diag.Unknown(Prefix(member.value()) + "unknown template instance member '" +
-                          member.key() + "'");
+            _diag.Unknown(Prefix(member.value()) + "unknown template instance member " +
+                          QuoteName(member.key()));
         }
     }
     if (node.contains("components")) ReadComponents(node["components"], rootIndex, pending);
@@ -500,12 +555,13 @@ void DataLoader::CompileFields(const PendingFields& p) {
         _fieldName.clear();
         const FieldInfo* field = component.type->FindField(member.key());
         if (!field) {
-            _diag.Unknown(Prefix(member.value()) + "unknown field '" + member.key() + "'");
+            _diag.Unknown(Prefix(member.value()) + "unknown field " + QuoteName(member.key()));
             continue;
         }
         _fieldName = field->name;
         auto value = std::make_shared<CompiledValue>();
-        if (CompileValue(member.value(), *field->type, *value)) {
+        if (CompileValue(member.value(), *field->type, *value) &&
+            CheckRange(member.value(), field->range, *value)) {
             component.fields.push_back(FieldSet{field, std::move(value), 0});
         }
     }
@@ -537,7 +593,7 @@ bool DataLoader::CompileValue(const Json& j, const ValueType& type, CompiledValu
             }
             return true;
         case ValueKind::Float:
-            if (!j.is_number()) break;
+            if (!j.is_number() || !FitsFloat(j)) break;
             out.number = j.get<double>();
             return true;
         case ValueKind::String:
@@ -631,7 +687,8 @@ bool DataLoader::CompileValue(const Json& j, const ValueType& type, CompiledValu
                     continue;
                 }
                 CompiledValue value;
-                if (CompileValue(member.value(), *field->type, value)) {
+                if (CompileValue(member.value(), *field->type, value) &&
+                    CheckRange(member.value(), field->range, value)) {
                     out.fields.push_back({field, std::move(value)});
                 } else {
                     ok = false;
@@ -682,7 +739,7 @@ bool DataLoader::ResolveTarget(const Json& j, std::string_view text, int& object
         named = _library.Types().Find(typeName);
         if (!named || !named->isComponent) {
             _diag.Error(Prefix(j) + "unknown component type '" + typeName + "' in reference " +
-                        j.dump());
+                        QuoteText(j.get_ref<const std::string&>()));
             return false;
         }
     }
@@ -763,11 +820,12 @@ bool DataLoader::CompileBinding(const Json& j, CompiledValue& out) {
             if (fits) out.arg = arg.get<bool>();
             break;
         case ArgKind::Int:
-            fits = arg.is_number_integer();
+            fits = arg.is_number_integer() && arg.get<std::int64_t>() >= INT32_MIN &&
+                   arg.get<std::int64_t>() <= INT32_MAX;
             if (fits) out.arg = arg.get<int>();
             break;
         case ArgKind::Float:
-            fits = arg.is_number();
+            fits = arg.is_number() && FitsFloat(arg);
             if (fits) out.arg = arg.get<float>();
             break;
         case ArgKind::String:
@@ -812,12 +870,13 @@ std::shared_ptr<DataRecord> DataLoader::CompileRecord(const std::string& key) {
         _fieldName.clear();
         const FieldInfo* field = type->FindField(member.key());
         if (!field) {
-            _diag.Unknown(Prefix(member.value()) + "unknown field '" + member.key() + "'");
+            _diag.Unknown(Prefix(member.value()) + "unknown field " + QuoteName(member.key()));
             continue;
         }
         _fieldName = field->name;
         CompiledValue value;
-        if (CompileValue(member.value(), *field->type, value)) {
+        if (CompileValue(member.value(), *field->type, value) &&
+            CheckRange(member.value(), field->range, value)) {
             ApplyValue(field->access(self), *field->type, value, nullptr, nullptr, nullptr, 0);
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TextQuote.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/internal/JsonReader.h"
 #include "platform/data/internal/Prototype.h"
@@ -18,13 +19,13 @@ struct Diagnostics {
     std::vector<std::string> warnings;
     bool strict = false;
 
-    void Error(std::string message) { errors.push_back(std::move(message)); }
+    void Error(std::string message) { errors.push_back(PrintableLine(message)); }
     // Unknown types and fields: skipped with a warning at run time, errors in the content check.
     void Unknown(std::string message) {
         if (strict) {
-            errors.push_back(std::move(message));
+            errors.push_back(PrintableLine(message));
         } else {
-            warnings.push_back(std::move(message));
+            warnings.push_back(PrintableLine(message));
         }
     }
     std::string ErrorText() const;
@@ -82,6 +83,8 @@ class DataLoader {
     std::string Prefix(const data::Json& at) const;
     std::string ReferencedBy(const data::Json& at) const;
     void WrongType(const data::Json& j, const ValueType& type);
+    // False (reported) when a number, or a number of a list, lies outside the field's range.
+    bool CheckRange(const data::Json& j, const NumberRange& range, const CompiledValue& value);
 
     const ContentLibrary& _library;
     const data::JsonDocument& _doc;

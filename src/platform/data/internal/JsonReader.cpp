@@ -1,11 +1,16 @@
 #include "platform/data/internal/JsonReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/core/RegularFile.h"
+#include "platform/core/TextQuote.h"
 
 namespace cardrive::platform::data {
 
@@ -67,7 +72,7 @@ class Parser {
 
     std::string Found() const {
         if (AtEnd()) return " but the file ends";
-        return std::string(" but found '") + Peek() + "'";
+        return " but found " + QuoteName(_text.substr(_at, 1));
     }
 
     Json ParseValue(int depth) {
@@ -114,7 +119,7 @@ class Parser {
             TextPosition keyAt = Here();
             std::string key = ParseString();
             if (object.contains(key))
-                throw ParseFailure{keyAt, "member '" + key + "' appears twice"};
+                throw ParseFailure{keyAt, "member " + QuoteName(key) + " appears twice"};
             SkipSpace();
             Expect(':', "':' after a member name");
             SkipSpace();
@@ -187,6 +192,19 @@ class Parser {
         }
     }
 
+    // Every later use of a text, from messages to the JSON library, relies on it being UTF-8.
+    void CopyUtf8Sequence(std::string& out) {
+        const std::size_t length = Utf8CharLength(_text, _at);
+        if (length == 0) {
+            static const char* kHex = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(Peek());
+            Fail(std::string("invalid UTF-8 in a text (byte 0x") + kHex[byte >> 4] +
+                 kHex[byte & 15] + "); data files must be UTF-8");
+        }
+        out.append(_text.substr(_at, length));
+        _at += length;
+    }
+
     std::string ParseString() {
         Advance();  // opening quote
         std::string out;
@@ -199,6 +217,10 @@ class Parser {
             }
             if (c == '\n') Fail("the text is not closed with '\"' before the end of the line");
             if (static_cast<unsigned char>(c) < 0x20) Fail("control character inside a text");
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                CopyUtf8Sequence(out);
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 Advance();
@@ -250,7 +272,7 @@ class Parser {
                     break;
                 }
                 default:
-                    Fail(std::string("unknown escape '\\") + e + "'");
+                    Fail("unknown escape " + QuoteName(std::string("\\") + e));
             }
         }
     }
@@ -287,7 +309,13 @@ class Parser {
             if (ec == std::errc() && end == digits.data() + digits.size()) return Json(value);
         }
         std::string copy(digits);
-        return Json(std::strtod(copy.c_str(), nullptr));
+        const double value = std::strtod(copy.c_str(), nullptr);
+        // 1e400 reads as infinity, which no field of the game can hold and JSON cannot write back.
+        if (!std::isfinite(value)) {
+            _at = start;
+            Fail("the number " + copy.substr(0, 40) + " is out of range");
+        }
+        return Json(value);
     }
 
     std::string_view _text;
@@ -341,13 +369,8 @@ std::shared_ptr<JsonDocument> JsonDocument::Parse(std::string file, std::string_
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = buffer.str();
-    return true;
+    std::string ignored;
+    return ReadRegularFile(path, kLargestDataFile, out, ignored);
 }
 
 }  // namespace cardrive::platform::data

@@ -39,7 +39,10 @@ class JsonDocument {
     std::unordered_map<const Json*, TextPosition> _positions;
 };
 
-// Reads a whole file; false when it cannot be read.
+// No data file of the game comes near this; a bigger one is refused rather than read.
+inline constexpr std::size_t kLargestDataFile = 256u * 1024 * 1024;
+
+// Reads a whole regular file of at most kLargestDataFile bytes; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& out);
 
 }  // namespace cardrive::platform::data
