@@ -34,6 +34,12 @@ std::vector<std::string> RandomPlayer::NextAction(const Situation& seen) {
     std::vector<std::string> lines;
     if (seen.closable && Chance(0.8)) {
         lines.push_back(Chance(0.5) ? "rewarded complete" : "click-label \"Close\"");
+    } else if (seen.prizeToClaim) {
+        lines.push_back("click ClaimPanel/Panel/TakeButton");
+    } else if (seen.prizeCase) {
+        lines = PrizeCaseAction();
+    } else if (seen.settings) {
+        lines = SettingsAction();
     } else if (seen.itemShop) {
         lines = ItemShopAction();
     } else if (seen.colourShop) {
@@ -50,7 +56,11 @@ std::vector<std::string> RandomPlayer::NextAction(const Situation& seen) {
 }
 
 std::vector<std::string> RandomPlayer::GarageAction() {
-    switch (Pick(10)) {
+    switch (Pick(12)) {
+        case 10:
+            return {"click PrizeCaseCanvas/PrizeCaseButton"};
+        case 11:
+            return {"click SettingsCanvas/SettingsButton"};
         case 0:
             return {"click-label \"Paint\""};
         case 1:
@@ -101,8 +111,42 @@ std::vector<std::string> RandomPlayer::ColourShopAction() {
     }
 }
 
-std::vector<std::string> RandomPlayer::DrivingSceneAction(const std::string& scene) {
+std::vector<std::string> RandomPlayer::PrizeCaseAction() {
+    switch (Pick(4)) {
+        case 0:
+            return {"click PrizeCase/WatchAdButton",
+                    Chance(0.7) ? "rewarded complete" : "rewarded skip"};
+        case 1:
+            // The strip runs for a while before it stops on a prize.
+            return {"click PrizeCase/SpinButton", Format("wait %.1f", Uniform(1, 16))};
+        case 2:
+            return {Format("wait %.2f", Uniform(0.5, 3))};
+        default:
+            return {"click PrizeCase/BackButton"};
+    }
+}
+
+std::vector<std::string> RandomPlayer::SettingsAction() {
     switch (Pick(6)) {
+        case 0:
+            return {Format("slider SettingsScreen/Panel/MusicVolume %.2f", Uniform(0, 1))};
+        case 1:
+            return {Format("slider SettingsScreen/Panel/FxVolume %.2f", Uniform(0, 1))};
+        case 2: {
+            const char* toggles[] = {"MusicToggle", "FxToggle", "CarToggle"};
+            return {std::string("click SettingsScreen/Panel/") + toggles[Pick(3)]};
+        }
+        case 3:
+            return {Format("dropdown SettingsScreen/Panel/Quality %.0f", Pick(3))};
+        default:
+            return {"click SettingsScreen/Panel/Back"};
+    }
+}
+
+std::vector<std::string> RandomPlayer::DrivingSceneAction(const std::string& scene) {
+    switch (Pick(7)) {
+        case 6:
+            return {"click SettingsCanvas/SettingsButton"};
         case 0:
             return {"click-bound GameBehavior.PauseGame", "frames 30", "click-label \"Resume\""};
         case 1:

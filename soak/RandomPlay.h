@@ -15,6 +15,9 @@ struct Situation {
     bool itemShop = false;    // the rim or material shop
     bool colourShop = false;  // paint, glass or neon
     bool closable = false;    // an advert or pop-up with a Close button
+    bool prizeCase = false;
+    bool prizeToClaim = false;
+    bool settings = false;
 };
 
 class RandomPlayer {
@@ -26,6 +29,8 @@ class RandomPlayer {
     std::vector<std::string> GarageAction();
     std::vector<std::string> ItemShopAction();
     std::vector<std::string> ColourShopAction();
+    std::vector<std::string> PrizeCaseAction();
+    std::vector<std::string> SettingsAction();
     std::vector<std::string> DrivingSceneAction(const std::string& scene);
     std::string Pause();
     double Uniform(double low, double high);

@@ -63,6 +63,9 @@ soak::Situation Look(GameEngine& engine) {
     seen.scene = engine.scenes().ActiveSceneName();
     seen.itemShop = Shows(world, "ItemShop");
     seen.colourShop = Shows(world, "ColorShop");
+    seen.prizeCase = Shows(world, "PrizeCase");
+    seen.prizeToClaim = Shows(world, "ClaimPanel");
+    seen.settings = Shows(world, "SettingsScreen/Panel");
     std::vector<platform::Button*> buttons;
     world.FindObjectsOfType(buttons, false);
     for (platform::Button* button : buttons) {
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
     fs::remove_all(data);
     if (args.record.empty()) args.record = (data.string() + ".script");
 
+    // The prize draws follow the seed too, so a run plays again as it did.
+    ::setenv("CARDRIVE_RANDOM_SEED", std::to_string(args.seed % 1000000007).c_str(), 1);
     int code = 0;
     {
         GameEngine::Options options;
