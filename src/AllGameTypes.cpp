@@ -1,6 +1,9 @@
 #include "AllGameTypes.h"
 
+#include "career/CareerTypes.h"
 #include "garage/GarageTypes.h"
+#include "prize_case/PrizeCaseTypes.h"
+#include "settings/SettingsTypes.h"
 #include "shell/ShellTypes.h"
 #include "tuning/TuningTypes.h"
 
@@ -10,6 +13,9 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterShellTypes(registry);
     RegisterTuningTypes(registry);
     RegisterGarageTypes(registry);
+    RegisterCareerTypes(registry);
+    RegisterPrizeCaseTypes(registry);
+    RegisterSettingsTypes(registry);
 }
 
 }  // namespace cardrive

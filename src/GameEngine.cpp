@@ -19,6 +19,8 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "settings/StoredQuality.h"
+#include "shell/SaveTroubleNotice.h"
 #include "shell/SceneActivationDelay.h"
 
 namespace cardrive {
@@ -55,6 +57,7 @@ GameEngine::GameEngine(Options options) {
     // Every system is added here, so their order in each frame phase is this order; `Of` only
     // looks a system up and names the one that is missing.
     world->AddSystem(std::make_unique<FlushMoments>(*_prefs));
+    world->AddSystem(std::make_unique<SaveTroubleNotice>(*_prefs));
     _scenes = static_cast<SceneManager*>(
         world->AddSystem(std::make_unique<SceneManager>(*world, *_content)));
     world->services().scenes = _scenes;
@@ -78,6 +81,7 @@ GameEngine::GameEngine(Options options) {
     _assets->SetModelPreloader(
         [models = render->meshes().models()](const std::string& file) { models->Load(file); });
     world->AddSystem(std::move(render));
+    ApplyStoredQuality(*world);
     auto audio = std::make_unique<AudioSystem>();
     audio->SetAssetsDirectory(options.assetsDir);
     world->AddSystem(std::move(audio));
@@ -107,7 +111,8 @@ bool GameEngine::Close() {
     if (_closed || !_prefs) return true;
     _closed = true;
     if (_prefs->Close()) return true;
-    Log::Error("saving progress at exit failed; the last good save stays on disk");
+    Log::Error("saving progress at exit failed (" + _prefs->SaveProblem() +
+               "); what was played since the last successful save is lost");
     return false;
 }
 

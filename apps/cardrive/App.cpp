@@ -19,6 +19,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/prefs/PrefsStartup.h"
 #include "platform/window/WindowHost.h"
 
 namespace cardrive::app {
@@ -50,6 +51,9 @@ constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 60;
 // Told apart from other failures so that scripts/play can fall back to the headless demo.
 constexpr int kNoWindowExitCode = 3;
+// The run itself went well, but what was played could not all be saved (a full disk, a
+// read-only save folder): told apart so that a caller never mistakes lost progress for success.
+constexpr int kProgressNotSavedExitCode = 4;
 // A stalled frame (a debugger, a dragged window) counts as this much game time at most.
 constexpr float kLongestWindowFrame = 0.1f;
 
@@ -81,8 +85,8 @@ int App::Run() {
     if (code == 0 && !_options.screenshot.empty() && (!_options.script.empty() || _options.demo)) {
         code = SaveScreenshot(_options.screenshot) ? 0 : 1;
     }
-    ShutDown();
-    return code;
+    const bool saved = ShutDown();
+    return code == 0 && !saved ? kProgressNotSavedExitCode : code;
 }
 
 bool App::SetUp() {
@@ -108,9 +112,13 @@ bool App::SetUp() {
                                  .string();
         options.dataDir = e.temporaryDataDir;
     }
+    // Only the game's own files go: a --data-dir may hold anything else of the player's.
     if (_options.freshData || !e.temporaryDataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(options.dataDir, ec);
+        std::string error;
+        if (!RemovePrefsFiles(options.dataDir, error)) {
+            Log::Error("--fresh-data: " + error);
+            return false;
+        }
     }
     e.game = std::make_unique<GameEngine>(options);
     if (!e.game->IsReady()) return false;
@@ -160,9 +168,9 @@ WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
     options.audio = sound;
     options.assetsDir = _options.assetsDir;
     PreferencesStore* prefs = &e.game->prefs();
+    // A failure is logged by the store and shown to the player by the save trouble notice.
     options.onFlush = [prefs] {
-        if (prefs && !prefs->FlushNow())
-            Log::Error("saving progress failed; the last good save stays on disk");
+        if (prefs) prefs->FlushNow();
     };
     e.window = WindowHost::Open(e.game->world(), options, error);
     return e.window.get();
@@ -227,16 +235,20 @@ int App::RunWindowed() {
     return 0;
 }
 
-void App::ShutDown() {
-    if (!_engine) return;
+bool App::ShutDown() {
+    if (!_engine) return true;
     Engine& e = *_engine;
     e.window.reset();
-    e.game.reset();  // logs a failed final save
+    const bool saved = !e.game || e.game->Close();  // logs a failed final save
+    e.game.reset();
     if (!e.temporaryDataDir.empty()) {
+        std::string ignored;
+        RemovePrefsFiles(e.temporaryDataDir, ignored);
         std::error_code ec;
-        std::filesystem::remove_all(e.temporaryDataDir, ec);
+        std::filesystem::remove(e.temporaryDataDir, ec);  // only when nothing else is left in it
     }
     _engine.reset();
+    return saved;
 }
 
 }  // namespace cardrive::app

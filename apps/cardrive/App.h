@@ -29,7 +29,8 @@ class App {
     bool SaveScreenshot(const std::string& path);
     // The game's window, opened on first use; null with the reason when none can be had.
     platform::WindowHost* EnsureWindow(bool hidden, bool sound, std::string& error);
-    void ShutDown();
+    // False when the final save failed.
+    bool ShutDown();
 
     struct Engine;  // the world and its services, in the order they must be torn down
     Options _options;

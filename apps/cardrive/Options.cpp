@@ -16,12 +16,17 @@ const char* UsageText() {
            "  --demo               play the bundled demo tour headless and print what happened,\n"
            "                       on a save of its own unless --data-dir is given\n"
            "  --data-dir DIR       keep saved progress in DIR (default: $XDG_DATA_HOME/cardrive)\n"
-           "  --fresh-data         empty the --data-dir directory first (for tests)\n"
+           "  --fresh-data         remove the game's saved progress from the --data-dir first\n"
+           "                       (its store, backups and damaged copies; nothing else)\n"
            "  --assets DIR         the game's assets folder (default: the one beside the build)\n"
            "  --screenshot FILE    write a PNG of the window after the last frame\n"
            "  --size WxH           window size (default 1280x720)\n"
            "  --check-content      validate every data file under the assets folder and exit\n"
-           "  --help               show this text\n";
+           "  --help               show this text\n"
+           "exit codes: 0 done; 1 failed (an expectation, the content check, start-up);\n"
+           "  2 bad option or script error; 3 no window could be opened;\n"
+           "  4 the run went well but progress could not be saved (full disk, read-only\n"
+           "    save folder): what was played since the last save is lost\n";
 }
 
 namespace {

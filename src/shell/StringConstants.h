@@ -12,8 +12,9 @@ struct StringConstants {
     static inline const std::string FxToggle = "IsFxPlaying";
     static inline const std::string CarToggle = "IsPlayingCar";
     static inline const std::string MusicVolume = "MusicVolume";
-    // The effects volume shares the music volume's stored value on purpose.
-    static inline const std::string FxVolume = "MusicVolume";
+    // Installations from before the effects volume had a key of its own stored both volumes
+    // under "MusicVolume"; readers of the effects volume fall back to it (SettingsValue).
+    static inline const std::string FxVolume = "FxVolume";
     static inline const std::string CarVolume = "CarVolume";
     static inline const std::string QualityLevel = "QualityLevel";
 
@@ -31,9 +32,13 @@ struct StringConstants {
         "CarierMissionResult";  // + chapter + mission
     static inline const std::string CarierChapterUnlockKey = "ChapterUnlock";        // + chapter
     static inline const std::string CarierRewardClaimedKey = "CarierRewardClaimed";  // + chapter
+    // A car won as a reward or prize.
+    static inline const std::string WonCarKey = "Car";  // + car index
 
     // Prize case.
     static inline const std::string CaseAccessKey = "CaseAccess";
+    // A car won as a prize or reward.
+    static inline const std::string CarWonKey = "Car";  // + catalogue index
 
     // Scenes.
     static inline const std::string MenuSceneName = "Garage";

@@ -225,19 +225,19 @@ TEST_F(RecoveryTest, StaleTemporaryFilesFromAKilledSaveAreRemoved) {
     EXPECT_FALSE(fs::exists(_dir / "prefs.backup.sqlite3.tmp-journal"));
 }
 
-TEST_F(RecoveryTest, TheBackupHoldsTheStateOfTheLastValidatedStart) {
+TEST_F(RecoveryTest, TheBackupHoldsTheLastSaveOfThePreviousGame) {
     {
         PreferencesStore store(Options());
         store.SetInt("Money", 1);
     }
     {
-        PreferencesStore store(Options());  // rotates: the backup now holds 1
+        PreferencesStore store(Options());
         store.SetInt("Money", 2);
-    }
+    }  // the exit refreshes the backup: it holds 2, not what the start found
     Rewrite(MainFile(), [](std::string& b) { b[0] ^= 0x01; });
     PreferencesStore store(Options());
     EXPECT_EQ(store.RestoreNotice(), kRestored);
-    EXPECT_EQ(store.GetInt("Money"), 1);
+    EXPECT_EQ(store.GetInt("Money"), 2);
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ TEST_F(PrefsKeysTest, OnlyThreeReadsAsSet) {
     EXPECT_EQ(prefs->GetInt("Car7"), SetMarker);
 }
 
-TEST_F(PrefsKeysTest, TheEffectsAndMusicVolumesAreOneStoredValue) {
-    EXPECT_EQ(StringConstants::FxVolume, StringConstants::MusicVolume);
-    prefs->SetFloat(StringConstants::FxVolume, 0.25f);
-    EXPECT_FLOAT_EQ(prefs->GetFloat(StringConstants::MusicVolume, SavedDefaults::Volume), 0.25f);
-}
-
 TEST_F(PrefsKeysTest, BestValuesOnlyRiseAndZeroLeavesNoKey) {
     const std::string key = ComposeKey(StringConstants::CarierMissionResultKey, 0, 1);
     EXPECT_FALSE(WriteIfBetter(*prefs, key, 0));

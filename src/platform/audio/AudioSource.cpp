@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace cardrive::platform {
 
@@ -16,6 +17,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
         .Field("loop", &AudioSource::_loop)
         .Field("pitch", &AudioSource::_pitch)
         .Field("playOnAwake", &AudioSource::_playOnAwake)
+        .Field("group", &AudioSource::_group)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop)
         .Operation("SetMute", &AudioSource::SetMute)
@@ -43,6 +45,12 @@ void AudioSource::SetPitch(float pitch) {
 }
 
 void AudioSource::Awake() {
+    if (AudioGroupLevels::Index(_group) != static_cast<std::size_t>(_group)) {
+        Log::Warning("AudioSource on '" + gameObject().name() + "': group " +
+                     std::to_string(static_cast<int>(_group)) +
+                     " does not exist (0 effects, 1 music, 2 car); it plays as an effect");
+        _group = AudioGroup::Effects;
+    }
     SetVolume(_volume);
     SetPitch(_pitch);
 }

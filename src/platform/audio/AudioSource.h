@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioGroup.h"
 #include "platform/core/Component.h"
 #include "platform/data/TypeRegistry.h"
 
@@ -12,8 +13,9 @@ struct AudioClip;
 
 // Plays one clip. Data fields: "clip" (a WAV file under the assets folder, e.g.
 // "audio/engine.wav", a tone "tone:<hertz>:<seconds>", or a sound made in code:
-// "generated:engine", "generated:skid"), "volume" (0..1),
-// "mute", "loop", "pitch" (playback speed, > 0), "playOnAwake".
+// "generated:engine", "generated:music", "generated:tick" ...), "volume" (0..1),
+// "mute", "loop", "pitch" (playback speed, > 0), "playOnAwake", "group" (0 effects, 1 music,
+// 2 car: whose settings switch and level it).
 // While enabled it is one of the audio system's live sources, which the mixer reads.
 class AudioSource : public Component {
   public:
@@ -35,6 +37,8 @@ class AudioSource : public Component {
     float pitch() const { return _pitch; }
     void SetPitch(float pitch);  // kept above 0
     bool playOnAwake() const { return _playOnAwake; }
+    AudioGroup group() const { return _group; }
+    void SetGroup(AudioGroup group) { _group = group; }
 
     // Starts from the beginning. Without a clip that can be loaded nothing plays.
     void Play();
@@ -57,6 +61,7 @@ class AudioSource : public Component {
     bool _loop = false;
     float _pitch = 1.0f;
     bool _playOnAwake = true;
+    AudioGroup _group = AudioGroup::Effects;
     bool _playing = false;
     float _time = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,19 @@ std::vector<AudioSource*> AudioSystem::LiveSources() const {
     return out;
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    _levels.volume[AudioGroupLevels::Index(group)] =
+        std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetGroupMute(AudioGroup group, bool muted) {
+    _levels.muted[AudioGroupLevels::Index(group)] = muted;
+}
+
+float AudioSystem::GainOf(const AudioSource& source) const {
+    return _levels.Gain(source.group(), source.volume(), source.mute());
+}
+
 void AudioSystem::EndFrame(World& world) {
     std::erase_if(_sources, [](const Ref<AudioSource>& s) { return !s; });
     _live.clear();
@@ -48,7 +62,7 @@ void AudioSystem::EndFrame(World& world) {
     }
     const float seconds = world.time().unscaledDeltaTime;
     if (_device) {
-        _device->Mix(_live, seconds);
+        _device->Mix(_live, _levels, seconds);
         return;
     }
     for (AudioSource* source : _live) source->Advance(seconds);
@@ -62,9 +76,12 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(const std::string& name) {
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) {
-    // Sounds made in code, so a car is heard without any sound file.
-    if (name == "generated:engine") return GeneratedSounds::Engine();
-    if (name == "generated:skid") return GeneratedSounds::Skid();
+    // Sounds made in code, so the game is heard without any sound file.
+    if (name.rfind("generated:", 0) == 0) {
+        auto clip = GeneratedSounds::ByName(std::string_view(name).substr(10));
+        if (!clip) Log::Error("audio clip '" + name + "': no sound of that name is made in code");
+        return clip;
+    }
     if (name.rfind("tone:", 0) == 0) {
         // "tone:<hertz>:<seconds>"
         char* end = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioGroup.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Handle.h"
 
@@ -19,9 +20,10 @@ struct AudioClip;
 class AudioDevice {
   public:
     virtual ~AudioDevice() = default;
-    // Called once per frame with the sources that may sound; the device mixes them and
-    // advances each playing source itself.
-    virtual void Mix(const std::vector<AudioSource*>& sources, float seconds) = 0;
+    // Called once per frame with the sources that may sound and the group levels to mix them
+    // at; the device mixes them and advances each playing source itself.
+    virtual void Mix(const std::vector<AudioSource*>& sources, const AudioGroupLevels& levels,
+                     float seconds) = 0;
 };
 
 // The live audio sources of a world and the clips they use.
@@ -43,6 +45,14 @@ class AudioSystem : public FrameSystem {
     // Enabled sources on active objects, in the order they became live.
     std::vector<AudioSource*> LiveSources() const;
 
+    // The groups' levels hold for the whole run (every scene), and reach what is heard in the
+    // same frame.
+    void SetGroupVolume(AudioGroup group, float volume);  // clamped to 0..1
+    void SetGroupMute(AudioGroup group, bool muted);
+    const AudioGroupLevels& levels() const { return _levels; }
+    // What the source is mixed at now: its own volume and mute and its group's.
+    float GainOf(const AudioSource& source) const;
+
     void EndFrame(World& world) override;
 
   private:
@@ -50,6 +60,7 @@ class AudioSystem : public FrameSystem {
 
     std::string _assetsDirectory = "assets";
     std::unique_ptr<AudioDevice> _device;
+    AudioGroupLevels _levels;
     std::vector<Ref<AudioSource>> _sources;
     std::vector<AudioSource*> _live;  // reused each frame
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;

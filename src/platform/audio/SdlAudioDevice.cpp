@@ -44,7 +44,8 @@ void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
                        bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources, float seconds) {
+void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources, const AudioGroupLevels& levels,
+                         float seconds) {
     _voices.clear();
     for (AudioSource* source : sources) {
         // The model keeps its own clock so that a source ends on time whatever the device does.
@@ -54,7 +55,7 @@ void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources, float seconds
         SoundMixer::Voice v;
         v.key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
         v.clip = source->clip();
-        v.gain = source->mute() ? 0.0f : source->volume();
+        v.gain = levels.Gain(source->group(), source->volume(), source->mute());
         v.pitch = source->pitch();
         v.loop = source->loop();
         v.seconds = source->time();

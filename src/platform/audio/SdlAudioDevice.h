@@ -15,7 +15,8 @@ class SdlAudioDevice : public AudioDevice {
     static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
     ~SdlAudioDevice() override;
 
-    void Mix(const std::vector<AudioSource*>& sources, float seconds) override;
+    void Mix(const std::vector<AudioSource*>& sources, const AudioGroupLevels& levels,
+             float seconds) override;
     SoundMixer& mixer() { return _mixer; }
 
   private:

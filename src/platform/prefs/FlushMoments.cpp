@@ -17,6 +17,8 @@ void FlushMoments::EndFrame(World& world) {
 }
 
 void FlushMoments::SceneUnloading(World&) {
+    // A scene change is a clean moment: the backup follows the save made now.
+    _store.RequestBackup();
     Flush();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferencesStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
@@ -51,6 +52,8 @@ struct PrefsSharedState {
     std::uint64_t flushServed = 0;
     bool lastFlushOk = true;
     std::string lastError;
+    bool backupRequested = false;
+    std::atomic<bool> savesFailing{false};
     bool stopping = false;
     std::condition_variable wake;
     std::condition_variable flushed;
@@ -60,6 +63,10 @@ struct PrefsSharedState {
     PrefsConnection connection;
     PrefsEntries snapshot;
     bool failing = false;
+    bool snapshotSaved = false;  // the snapshot is what the last save wrote
+    // The save generation the backup holds; none until one is written.
+    std::optional<std::uint64_t> backupGeneration;
+    Clock::time_point lastBackup = Clock::now();
 
     void Set(std::string_view key, PrefsValue value) {
         std::lock_guard lock(mutex);
@@ -140,6 +147,27 @@ struct PrefsSharedState {
                      "preferences saved to " + paths.main + " again after earlier failures");
         }
         failing = !ok;
+        snapshotSaved = ok;
+        savesFailing.store(!ok, std::memory_order_relaxed);
+    }
+
+    // Outside the lock, after a save: the backup is written only from a state that was just
+    // saved, so it always holds a good save.
+    void RefreshBackupIfDue(bool requested, std::uint64_t saved) {
+        if (failing || !snapshotSaved || !blockedReason.empty() || backupGeneration == saved)
+            return;
+        const bool due =
+            requested || !backupGeneration || Clock::now() - lastBackup >= options.backupInterval;
+        if (!due) return;
+        std::string error;
+        if (WritePrefsFileAtomically(paths.backup, snapshot, error, PrefsJournal::Plain)) {
+            backupGeneration = saved;
+            lastBackup = Clock::now();
+        } else {
+            PrefsLog(PrefsLogLevel::Warning,
+                     "could not refresh the backup " + paths.backup + ": " + error);
+            lastBackup = Clock::now();  // try again at the next due moment, not at every save
+        }
     }
 
     void WriterLoop() {
@@ -168,11 +196,18 @@ struct PrefsSharedState {
                 else
                     lastError = error;
             }
+            if (ok) lastError.clear();
             if (flushing) {
                 flushServed = ticket;
                 lastFlushOk = ok;
                 flushed.notify_all();
             }
+            const bool backupAsked = backupRequested || stopping;
+            backupRequested = false;
+            const std::uint64_t saved = savedGeneration;
+            lock.unlock();
+            RefreshBackupIfDue(backupAsked, saved);
+            lock.lock();
             if (stopping && flushRequested == flushServed) return;
             // Spacing is measured from the start of a save, so a write waits at most one interval
             // plus one save before it is on disk.
@@ -211,6 +246,7 @@ PreferencesStore::PreferencesStore(Options options)
 
     PrefsStartupResult startup = OpenPrefsDirectory(state.paths);
     _notice = std::move(startup.notice);
+    if (startup.backupCurrent) state.backupGeneration = 0;
     state.blockedReason = std::move(startup.blockedReason);
     for (PrefsEntry& entry : startup.entries) {
         state.index.emplace(entry.key, static_cast<std::uint32_t>(state.keys.size()));
@@ -285,6 +321,24 @@ bool PreferencesStore::Close() {
                                            " at exit: " + error +
                                            "; changes since the last save are lost");
     return _closeResult;
+}
+
+void PreferencesStore::RequestBackup() {
+    std::lock_guard lock(_shared->mutex);
+    _shared->backupRequested = true;
+}
+
+bool PreferencesStore::SavesFailing() const {
+    return _shared->savesFailing.load(std::memory_order_relaxed);
+}
+
+bool PreferencesStore::SavesBlocked() const {
+    return !_shared->blockedReason.empty();
+}
+
+std::string PreferencesStore::SaveProblem() const {
+    std::lock_guard lock(_shared->mutex);
+    return _shared->lastError;
 }
 
 std::string PreferencesStore::FilePath() const {

@@ -24,6 +24,9 @@ class PreferencesStore {
         std::chrono::milliseconds saveInterval{100};
         std::chrono::milliseconds retryInterval{1000};  // after a failed save
         std::chrono::milliseconds flushTimeout{5000};   // FlushNow and Close give up after this
+        // The backup is refreshed from the last good save at exit, at RequestBackup (a scene
+        // change) and during play at most this often.
+        std::chrono::milliseconds backupInterval{std::chrono::minutes(3)};
         // Test seam: asked before each save; a non-empty text fails that save with this message,
         // the way a full disk or an I/O error would.
         std::function<std::string()> saveFault;
@@ -48,6 +51,18 @@ class PreferencesStore {
     bool FlushNow();
     // Final flush and stop of the writer; a failure is logged as an error and returned. Idempotent.
     bool Close();
+    // Asks the writer to refresh the backup from the next good save (a clean moment such as a
+    // scene change); it never delays the save itself.
+    void RequestBackup();
+
+    // True while saves fail (a full disk, a read-only folder or file): every change is kept in
+    // memory and the writer keeps retrying. Cheap enough to ask every frame.
+    bool SavesFailing() const;
+    // True when this run must not write the save at all (it could not be read, or set aside);
+    // the restore notice has told the player.
+    bool SavesBlocked() const;
+    // Why the last save failed; empty once a save succeeds.
+    std::string SaveProblem() const;
 
     const std::string& RestoreNotice() const { return _notice; }
     std::string FilePath() const;

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -145,6 +148,10 @@ bool Check(sqlite3* db, PrefsFileCheck& result) {
     return true;
 }
 
+const char* JournalMode(PrefsJournal journal) {
+    return journal == PrefsJournal::Wal ? "WAL" : "DELETE";
+}
+
 void ConfigureDurable(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
@@ -166,18 +173,87 @@ void RemoveWithCompanions(const std::string& path) {
 
 }  // namespace
 
-PrefsFileCheck ReadPrefsFile(const std::string& path) {
+namespace {
+
+// Errors that say the content is bad, as opposed to the file being out of reach.
+bool ProvesDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
+           primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH || primary == SQLITE_RANGE;
+}
+
+PrefsFileCheck ReadWith(const std::string& uri, int flags) {
     PrefsFileCheck result;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         result.problem = SqliteError(db, "cannot open");
+        result.verdict =
+            ProvesDamage(rc) ? PrefsFileVerdict::Damaged : PrefsFileVerdict::Unreachable;
     } else {
         ConfigureDurable(db);
         result.ok = Check(db, result);
+        // Check's own findings (schema, rows, checksum) are damage; an error from SQLite on the
+        // way counts as damage only when it says so.
+        const int last = sqlite3_extended_errcode(db);
+        result.verdict =
+            result.ok ? PrefsFileVerdict::Good
+            : (last == SQLITE_OK || last == SQLITE_ROW || last == SQLITE_DONE || ProvesDamage(last))
+                ? PrefsFileVerdict::Damaged
+                : PrefsFileVerdict::Unreachable;
     }
     sqlite3_close_v2(db);
     if (!result.ok) result.entries.clear();
+    return result;
+}
+
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    const std::string absolute = std::filesystem::absolute(path).string();
+    for (char c : absolute) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 15];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
+PrefsFileCheck ReadPrefsFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        PrefsFileCheck missing;
+        missing.problem = std::string("cannot examine: ") + std::strerror(errno);
+        return missing;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        PrefsFileCheck odd;
+        odd.verdict = PrefsFileVerdict::Damaged;
+        odd.problem = S_ISDIR(info.st_mode) ? "it is a directory, not a file"
+                                            : "it is not a regular file (a FIFO or a device)";
+        return odd;
+    }
+    PrefsFileCheck result = ReadWith(path, SQLITE_OPEN_READONLY);
+    if (result.verdict != PrefsFileVerdict::Unreachable) return result;
+    // A WAL file is read through its index (-shm), which a full disk or a read-only folder cannot
+    // create. Read the file alone instead; damage found that way is only proof when no journal
+    // could hold the missing pages.
+    PrefsFileCheck alone =
+        ReadWith(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    std::error_code ignored;
+    const bool journalHoldsPages =
+        std::filesystem::file_size(path + "-wal", ignored) > 0 && !ignored;
+    if (alone.verdict == PrefsFileVerdict::Good) {
+        alone.readWithoutJournal = true;
+        return alone;
+    }
+    if (alone.verdict == PrefsFileVerdict::Damaged && !journalHoldsPages) return alone;
     return result;
 }
 
@@ -186,7 +262,7 @@ std::string PrefsTemporaryPath(const std::string& path) {
 }
 
 bool WritePrefsFileAtomically(const std::string& path, const PrefsEntries& entries,
-                              std::string& error) {
+                              std::string& error, PrefsJournal journal) {
     const std::string temporary = PrefsTemporaryPath(path);
     RemoveWithCompanions(temporary);
     sqlite3* db = nullptr;
@@ -199,13 +275,14 @@ bool WritePrefsFileAtomically(const std::string& path, const PrefsEntries& entri
         // use.
         const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                     ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                    ";PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;";
+                                    ";PRAGMA journal_mode=" + JournalMode(journal) +
+                                    ";PRAGMA synchronous=FULL;";
         ok = Exec(db, pragmas.c_str(), error) && Exec(db, kCreateSchema, error);
     }
     if (db != nullptr) sqlite3_close(db);
     if (ok) {
         PrefsConnection connection;
-        ok = connection.Open(temporary, error) && connection.Save(entries, error);
+        ok = connection.Open(temporary, error, journal) && connection.Save(entries, error);
         // Closing the last connection checkpoints the WAL into the file and removes it.
     }
     if (ok && !SyncPath(temporary, O_RDONLY)) {
@@ -236,7 +313,7 @@ PrefsConnection::~PrefsConnection() {
     Close();
 }
 
-bool PrefsConnection::Open(const std::string& path, std::string& error) {
+bool PrefsConnection::Open(const std::string& path, std::string& error, PrefsJournal journal) {
     Close();
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         error = SqliteError(_db, "cannot open " + path);
@@ -244,7 +321,9 @@ bool PrefsConnection::Open(const std::string& path, std::string& error) {
         return false;
     }
     ConfigureDurable(_db);
-    if (!Exec(_db, "PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;", error)) {
+    const std::string pragmas =
+        std::string("PRAGMA journal_mode=") + JournalMode(journal) + ";PRAGMA synchronous=FULL;";
+    if (!Exec(_db, pragmas.c_str(), error)) {
         Close();
         return false;
     }

@@ -16,6 +16,9 @@ const char* kMissingRestoredNotice =
     "Saved progress was missing and has been restored from a backup.";
 const char* kResetNotice =
     "Saved progress was damaged and could not be restored, so it has been reset.";
+const char* kUnreadableNotice =
+    "Saved progress cannot be read right now; it is kept for the next start, and this game is "
+    "not saved.";
 
 bool Exists(const std::string& path) {
     std::error_code ignored;
@@ -83,6 +86,57 @@ PrefsPaths PrefsPathsIn(const std::string& directory) {
     return {directory, (base / "prefs.sqlite3").string(), (base / "prefs.backup.sqlite3").string()};
 }
 
+namespace {
+
+// Reading a backup of an older version (a WAL file) leaves its index and an empty journal; the
+// backup is ours alone, so they go.
+void RemoveEmptyJournals(const std::string& path) {
+    std::error_code error;
+    const auto walSize = fs::file_size(path + "-wal", error);
+    if (!error && walSize > 0) return;
+    fs::remove(path + "-wal", error);
+    fs::remove(path + "-shm", error);
+}
+
+// Restores from the backup when it is good; sets it aside only when it is proven damaged.
+void UseBackup(const PrefsPaths& paths, bool mainExisted, PrefsStartupResult& result) {
+    if (!Exists(paths.backup)) {
+        if (mainExisted) {
+            PrefsLog(PrefsLogLevel::Error,
+                     "no backup " + paths.backup + " to restore from; starting from defaults");
+            result.notice = kResetNotice;
+        }
+        return;
+    }
+    PrefsFileCheck backup = ReadPrefsFile(paths.backup);
+    RemoveEmptyJournals(paths.backup);
+    if (backup.ok) {
+        result.entries = std::move(backup.entries);
+        result.notice = mainExisted ? kRestoredNotice : kMissingRestoredNotice;
+        PrefsLog(PrefsLogLevel::Warning, "restored " + std::to_string(result.entries.size()) +
+                                             " preferences from the backup " + paths.backup);
+        return;
+    }
+    if (backup.verdict == PrefsFileVerdict::Unreachable) {
+        // Good or not, it cannot be read now: keep it, and keep the main file from being written
+        // over with defaults, so the next start can still restore from it.
+        PrefsLog(PrefsLogLevel::Error, "the backup " + paths.backup + " cannot be read (" +
+                                           backup.problem + "); it is kept as it is");
+        result.notice = kUnreadableNotice;
+        if (result.blockedReason.empty())
+            result.blockedReason = "the backup " + paths.backup + " could not be read";
+        return;
+    }
+    const std::string aside = MoveAside(paths.backup, "prefs.backup");
+    PrefsLog(PrefsLogLevel::Error, "the backup " + paths.backup + " failed validation too (" +
+                                       backup.problem + ")" +
+                                       (aside.empty() ? std::string() : "; kept it as " + aside) +
+                                       "; starting from defaults");
+    result.notice = kResetNotice;
+}
+
+}  // namespace
+
 PrefsStartupResult OpenPrefsDirectory(const PrefsPaths& paths) {
     PrefsStartupResult result;
     std::error_code dirError;
@@ -98,10 +152,30 @@ PrefsStartupResult OpenPrefsDirectory(const PrefsPaths& paths) {
         if (main.ok) {
             result.entries = std::move(main.entries);
             result.mainFileReady = true;
+            std::error_code ignored;
+            if (main.readWithoutJournal && fs::file_size(paths.main + "-wal", ignored) > 0 &&
+                !ignored) {
+                // Its journal holds commits that could not be read: saving over the file would
+                // lose them. It stays as it is for a start that can read it whole.
+                result.blockedReason = "the journal of " + paths.main + " could not be read";
+                result.notice = kUnreadableNotice;
+                return result;
+            }
             std::string error;
-            if (!WritePrefsFileAtomically(paths.backup, result.entries, error))
+            if (!WritePrefsFileAtomically(paths.backup, result.entries, error, PrefsJournal::Plain))
                 PrefsLog(PrefsLogLevel::Warning,
                          "could not refresh the backup " + paths.backup + ": " + error);
+            else
+                result.backupCurrent = true;
+            return result;
+        }
+        if (main.verdict == PrefsFileVerdict::Unreachable) {
+            // Not proven bad: it stays where it is, untouched, and this run plays on the backup.
+            PrefsLog(PrefsLogLevel::Error, "preferences file " + paths.main + " cannot be read (" +
+                                               main.problem + "); it is kept as it is");
+            result.blockedReason = "the save " + paths.main + " could not be read";
+            UseBackup(paths, true, result);
+            result.notice = kUnreadableNotice;
             return result;
         }
         const std::string aside = MoveAside(paths.main, "prefs");
@@ -113,32 +187,40 @@ PrefsStartupResult OpenPrefsDirectory(const PrefsPaths& paths) {
             result.blockedReason = "the damaged file " + paths.main + " could not be set aside";
     }
 
-    if (Exists(paths.backup)) {
-        PrefsFileCheck backup = ReadPrefsFile(paths.backup);
-        if (backup.ok) {
-            result.entries = std::move(backup.entries);
-            result.notice = mainExists ? kRestoredNotice : kMissingRestoredNotice;
-            PrefsLog(PrefsLogLevel::Warning, "restored " + std::to_string(result.entries.size()) +
-                                                 " preferences from the backup " + paths.backup);
-        } else {
-            const std::string aside = MoveAside(paths.backup, "prefs.backup");
-            PrefsLog(PrefsLogLevel::Error,
-                     "the backup " + paths.backup + " failed validation too (" + backup.problem +
-                         ")" + (aside.empty() ? std::string() : "; kept it as " + aside) +
-                         "; starting from defaults");
-            result.notice = kResetNotice;
-        }
-    } else if (mainExists) {
-        PrefsLog(PrefsLogLevel::Error,
-                 "no backup " + paths.backup + " to restore from; starting from defaults");
-        result.notice = kResetNotice;
-    }
+    UseBackup(paths, mainExists, result);
 
     if (!result.mainFileReady && result.blockedReason.empty()) {
         std::string error;
         result.mainFileReady = WritePrefsFileAtomically(paths.main, result.entries, error);
     }
     return result;
+}
+
+std::vector<std::string> PrefsFilesIn(const std::string& directory) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // The store, its backup, their journals and temporary files, and the copies kept aside.
+        if (name.rfind("prefs.sqlite3", 0) == 0 || name.rfind("prefs.backup.sqlite3", 0) == 0 ||
+            name.rfind("prefs.corrupt-", 0) == 0 || name.rfind("prefs.backup.corrupt-", 0) == 0)
+            files.push_back(it->path().string());
+    }
+    return files;
+}
+
+bool RemovePrefsFiles(const std::string& directory, std::string& error) {
+    bool ok = true;
+    for (const std::string& file : PrefsFilesIn(directory)) {
+        std::error_code removeError;
+        fs::remove(file, removeError);
+        if (removeError) {
+            error = "cannot remove " + file + ": " + removeError.message();
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 }  // namespace cardrive::platform
