@@ -236,5 +236,33 @@ TEST_F(CarSpawnerTest, LeavingTheSceneWhileTheCarLoadsGivesTheLoadBack) {
     ASSERT_TRUE(WaitForCar());
 }
 
+TEST_F(CarSpawnerTest, AThousandQuickSceneChangesLeaveAsManyHandlesAndObjectsAsTheFirst) {
+    // The shipped flow: the start scene's persistent services, the release registry among them.
+    AddScene("Empty", "");
+    BootToGarage();
+    std::size_t handles = 0, objects = 0, loaded = 0;
+    for (int round = 0; round < 1000; ++round) {
+        ASSERT_TRUE(scenes->LoadSceneNow("Empty"));
+        Frames(1);
+        if (round == 0) {
+            handles = assets->LiveHandleCount();
+            objects = world->ObjectCount();
+            loaded = assets->LoadedAssetCount();
+        }
+        ASSERT_TRUE(scenes->LoadSceneNow("Garage"));
+        // Mostly left while the car is on its way; now and then once it is out and registered.
+        if (round % 100 == 0) {
+            ASSERT_TRUE(WaitForCar());
+        } else {
+            Frames(1);
+        }
+    }
+    ASSERT_TRUE(scenes->LoadSceneNow("Empty"));
+    Frames(1);
+    EXPECT_EQ(assets->LiveHandleCount(), handles);
+    EXPECT_EQ(world->ObjectCount(), objects);
+    EXPECT_EQ(assets->LoadedAssetCount(), loaded);
+}
+
 }  // namespace
 }  // namespace cardrive::testing
