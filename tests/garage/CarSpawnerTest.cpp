@@ -53,7 +53,11 @@ TEST_F(CarSpawnerTest, FirstStartCreatesCarZeroAtTheSpawnPointAndStoresZero) {
     VehicleController* car = Car();
     EXPECT_EQ(car->gameObject().name(), "Car_0");
     EXPECT_EQ(StoredIndex(), 0);
-    EXPECT_EQ(car->transform().Position(), glm::vec3(1, 0, 2));
+    // The car is a body from its creation, and this scene has no ground: it may have fallen
+    // a little since, straight down.
+    EXPECT_NEAR(car->transform().Position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(car->transform().Position().z, 2.0f, 1e-3f);
+    EXPECT_LE(car->transform().Position().y, 0.0f);
     EXPECT_TRUE(car->IsEngineOn());
     // The follow camera joined the car event when it was created.
     auto* camera = world->FindObjectOfType<platform::FollowCamera>();
