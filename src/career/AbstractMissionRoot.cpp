@@ -22,9 +22,10 @@ void AbstractMissionRoot::Initilize(platform::VehicleController* _car, RewardHan
     std::vector<Ref<IWinEventListener>> winListeners;
     if (_car) {
         if (SpawnPoint* spawn = _spawnPoint.Get()) {
+            // At rest: a restart after a crash must not carry the car's old speed into the
+            // cones of the lane before the player has touched the controls.
             const platform::Transform& pose = spawn->transform();
-            _car->transform().SetPosition(pose.Position());
-            _car->transform().SetRotation(pose.Rotation());
+            _car->Teleport(pose.Position(), pose.Rotation(), 0.0f);
         }
     }
     _missionKey = std::move(MissionSaveKey);
