@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
@@ -13,6 +14,9 @@ namespace cardrive::platform {
 class BoxCollider2D : public Component {
   public:
     static void Reflect(TypeBuilder<BoxCollider2D>& type);
+    // Joins (and leaves) the UI system's list that ray casts read.
+    void OnEnable() override;
+    void OnDisable() override;
 
     const glm::vec2& size() const { return _size; }
     const glm::vec2& offset() const { return _offset; }
@@ -20,6 +24,7 @@ class BoxCollider2D : public Component {
     void SetOffset(const glm::vec2& offset) { _offset = offset; }
 
   private:
+    RegistrySlot _castSlot;
     glm::vec2 _size{100.0f, 100.0f};
     glm::vec2 _offset{0.0f};
 };
