@@ -14,9 +14,6 @@ namespace cardrive::platform {
 class BoxCollider2D : public Component {
   public:
     static void Reflect(TypeBuilder<BoxCollider2D>& type);
-    // Joins (and leaves) the UI system's list that ray casts read.
-    void OnEnable() override;
-    void OnDisable() override;
 
     const glm::vec2& size() const { return _size; }
     const glm::vec2& offset() const { return _offset; }
@@ -24,6 +21,9 @@ class BoxCollider2D : public Component {
     void SetOffset(const glm::vec2& offset) { _offset = offset; }
 
   private:
+    // Joins (and leaves) the UI system's list that ray casts read.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
     RegistrySlot _castSlot;
     glm::vec2 _size{100.0f, 100.0f};
     glm::vec2 _offset{0.0f};

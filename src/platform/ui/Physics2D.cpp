@@ -14,12 +14,12 @@ void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& type) {
     type.Field("size", &BoxCollider2D::_size).Field("offset", &BoxCollider2D::_offset);
 }
 
-void BoxCollider2D::OnEnable() {
+void BoxCollider2D::JoinFrameLists() {
     // A world without a UI system (some tests) casts against nothing.
     if (auto* ui = world().GetSystem<UiSystem>()) ui->colliders2D().Join(this, _castSlot);
 }
 
-void BoxCollider2D::OnDisable() {
+void BoxCollider2D::LeaveFrameLists() {
     if (auto* ui = world().GetSystem<UiSystem>()) ui->colliders2D().Leave(_castSlot);
 }
 
