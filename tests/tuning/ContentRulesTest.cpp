@@ -61,7 +61,7 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
              t.SetTuneIndex(0, 1);
              t.SetTuneIndex(3, 12);  // rim 2 of tune index 1 is "RingTuneIndex12"
          },
-         "stored key 'RingTuneIndex12'"},
+         "templates/cars/car_[0-9]\\.json:[0-9]+:[0-9]+: stored key 'RingTuneIndex12'"},
         {"a spawner count no catalogue could hold",
          [](ContentRulesTest& t) {
              auto j = t.ReadJson("scenes/garage.json");
