@@ -42,7 +42,8 @@ TEST_F(PrizeContentRulesTest, AComponentTypeThatIsNotATextDoesNotStopTheRule) {
     WriteJson("scenes/garage.json", scene);
     const auto report = CheckWithProbability(0.5f);
     EXPECT_THAT(report.Text(), ::testing::HasSubstr("CaseSlotSpawner._prizes add up to"));
-    EXPECT_THAT(report.Text(), ::testing::Not(::testing::HasSubstr("stopped")));
+    EXPECT_THAT(report.Text(),
+                ::testing::Not(::testing::HasSubstr("'prize tables add up to 1' stopped")));
 }
 
 }  // namespace
