@@ -1,5 +1,6 @@
 #include "AllGameTypes.h"
 
+#include "city/CityTypes.h"
 #include "garage/GarageTypes.h"
 #include "prize_case/PrizeCaseTypes.h"
 #include "settings/SettingsTypes.h"
@@ -14,6 +15,7 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterGarageTypes(registry);
     RegisterPrizeCaseTypes(registry);
     RegisterSettingsTypes(registry);
+    RegisterCityTypes(registry);
 }
 
 }  // namespace cardrive

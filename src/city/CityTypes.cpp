@@ -1,0 +1,22 @@
+#include "city/CityTypes.h"
+
+#include "city/BreakableObject.h"
+#include "city/ScoreConverterToMoney.h"
+#include "city/ScoreConverterUI.h"
+#include "city/StatisticTilePrefab.h"
+#include "city/StatisticUI.h"
+#include "city/TopStatsController.h"
+
+namespace cardrive {
+
+void RegisterCityTypes(platform::TypeRegistry& registry) {
+    registry.RegisterComponent<ScoreConverterToMoney>("ScoreConverterToMoney");
+    registry.RegisterComponent<ScoreConverterUI>("ScoreConverterUI");
+    registry.RegisterComponent<TopStatsController>("TopStatsController");
+    registry.RegisterComponent<StatisticUI>("StatisticUI");
+    registry.RegisterComponent<StatisticTilePrefab>("StatisticTilePrefab");
+    registry.RegisterComponent<BreakableObject>("BreakableObject");
+    registry.RegisterComponent<FreezeGlobalRotation>("FreezeGlobalRotation");
+}
+
+}  // namespace cardrive

@@ -1,0 +1,79 @@
+#include "city/BreakableObject.h"
+
+#include <gtest/gtest.h>
+
+#include "city/CityFixture.h"
+#include "platform/physics/Collision.h"
+
+namespace cardrive::testing {
+namespace {
+
+using platform::Rigidbody;
+
+// A crate with two loose planks, standing on nothing: frozen, it must not fall.
+const char* const kCrate = R"({ "name": "Crate", "id": "crate", "components": [
+    { "type": "Rigidbody", "mass": 20 }, { "type": "BoxCollider" },
+    { "type": "BreakableObject", "_rigid": "#crate:Rigidbody", "parts": ["#plankA:Rigidbody", "#plankB:Rigidbody"] } ] },
+  { "name": "PlankA", "id": "plankA", "components": [ { "type": "Rigidbody", "mass": 2, "constraints": 126 }, { "type": "BoxCollider" } ] },
+  { "name": "PlankB", "id": "plankB", "components": [ { "type": "Rigidbody", "mass": 2, "constraints": 126 }, { "type": "BoxCollider" } ] })";
+
+class BreakableObjectTest : public CityFixture {
+  protected:
+    void SetUp() override {
+        StartCity(kCrate);
+        player = world->CreateGameObject("Car");
+        player->SetTag("Player");
+        other = world->CreateGameObject("Ball");
+    }
+    BreakableObject& Crate() { return *Find("Crate")->GetComponent<BreakableObject>(); }
+    int Constraints(const char* name) { return Find(name)->GetComponent<Rigidbody>()->constraints(); }
+    void HitBy(platform::GameObject* by) {
+        platform::Collision hit;
+        hit.gameObject = by;
+        Crate().OnCollisionEnter(hit);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    platform::GameObject* player = nullptr;
+    platform::GameObject* other = nullptr;
+};
+
+TEST_F(BreakableObjectTest, StandsFrozenUntilThePlayerHitsIt) {
+    EXPECT_EQ(Constraints("Crate"), platform::FreezeAll);
+    const float y = Find("Crate")->transform().Position().y;
+    Seconds(1);
+    EXPECT_FLOAT_EQ(Find("Crate")->transform().Position().y, y) << "a frozen prop does not fall";
+    HitBy(other);
+    EXPECT_EQ(Constraints("Crate"), platform::FreezeAll) << "only the player's car breaks props";
+    Seconds(4);
+    EXPECT_NE(Find("Crate"), nullptr);
+}
+
+TEST_F(BreakableObjectTest, AHitReleasesItAndItsPartsThenRemovesThemThreeSecondsAfterTheFirstHit) {
+    HitBy(player);
+    EXPECT_EQ(Constraints("Crate"), platform::FreezeNone);
+    EXPECT_EQ(Constraints("PlankA"), platform::FreezeNone);
+    EXPECT_EQ(Constraints("PlankB"), platform::FreezeNone);
+    Seconds(1);
+    EXPECT_LT(Find("Crate")->transform().Position().y, 0.0f) << "a released prop falls";
+    HitBy(player);  // a second hit one second later changes nothing about the first's clock
+    Seconds(1.9);
+    EXPECT_NE(Find("Crate"), nullptr);
+    Seconds(0.2);
+    EXPECT_EQ(Find("Crate"), nullptr);
+    EXPECT_EQ(Find("PlankA"), nullptr);
+    EXPECT_EQ(Find("PlankB"), nullptr);
+    Seconds(1.5);  // the second hit's routine finds everything gone and does no harm
+}
+
+TEST_F(BreakableObjectTest, WhilePausedAReleasedPropIsNeverRemoved) {
+    HitBy(player);
+    world->time().timeScale = 0.0f;
+    Seconds(10);
+    EXPECT_NE(Find("Crate"), nullptr);
+    world->time().timeScale = 1.0f;
+    Seconds(3.1);
+    EXPECT_EQ(Find("Crate"), nullptr);
+}
+
+}  // namespace
+}  // namespace cardrive::testing
