@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/FlushMoments.h"
@@ -71,6 +72,7 @@ GameEngine::GameEngine(Options options) {
         world->AddSystem(std::make_unique<LocalAdProvider>(*world, options.adTimings)));
     world->AddSystem(std::make_unique<HttpClient>(*world));
     world->AddSystem(std::make_unique<PhysicsWorld>());
+    world->AddSystem(std::make_unique<PlayerInput>());
     world->AddSystem(std::make_unique<SceneActivationDelay>());
     static_cast<UiSystem*>(world->AddSystem(std::make_unique<UiSystem>()))
         ->SetScreenSize(*world, options.width, options.height);

@@ -16,6 +16,7 @@ void CarSpawner::Reflect(platform::TypeBuilder<CarSpawner>& type) {
         .Field("_vehicleCount", &CarSpawner::_vehicleCount)
         .Field("_loader", &CarSpawner::_loader)
         .Field("IsEngineUsed", &CarSpawner::IsEngineUsed)
+        .Field("IsCarHeldStill", &CarSpawner::IsCarHeldStill)
         .Operation("SpawnCar", &CarSpawner::SpawnCar);
 }
 
@@ -81,6 +82,7 @@ void CarSpawner::SpawnCar(int index) {
 void CarSpawner::OnCarReady(platform::VehicleController* car) {
     _currentCar = platform::Ref<platform::VehicleController>(car);
     if (!IsEngineUsed) car->StopEngine();
+    if (IsCarHeldStill) car->SetHeldStill(true);
     _onGettingCarShopData.Invoke(ShopDataOf(*car));
     _onGettingCar.Invoke(car);
     if (Loader* loader = _loader.Get()) loader->DisableLoading();

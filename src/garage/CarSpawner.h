@@ -42,6 +42,8 @@ class CarSpawner : public platform::Component, public IGettingCar, public IGetti
     platform::VehicleController* currentCar() const { return _currentCar.Get(); }
 
     bool IsEngineUsed = true;
+    // A car on show: it stands still wherever it is placed.
+    bool IsCarHeldStill = false;
 
   private:
     CarFactory& Factory();

@@ -53,7 +53,8 @@ TEST_F(CarSpawnerTest, FirstStartCreatesCarZeroAtTheSpawnPointAndStoresZero) {
     VehicleController* car = Car();
     EXPECT_EQ(car->gameObject().name(), "Car_0");
     EXPECT_EQ(StoredIndex(), 0);
-    EXPECT_EQ(car->transform().Position(), glm::vec3(1, 0, 2));
+    // The car is a body from its creation: gravity may have had a step with it since.
+    EXPECT_LT(glm::distance(car->transform().Position(), glm::vec3(1, 0, 2)), 0.02f);
     EXPECT_TRUE(car->IsEngineOn());
     // The follow camera joined the car event when it was created.
     auto* camera = world->FindObjectOfType<platform::FollowCamera>();

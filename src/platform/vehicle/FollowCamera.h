@@ -8,9 +8,11 @@
 
 namespace cardrive::platform {
 
-// Sits behind and above the car it was given and looks at it. When it is created it joins the
-// car event of its source (the scene's car spawner), so it follows every car announced from then
-// on. Given no car (or when its car is destroyed) it stays where it is.
+// Sits behind and above the car it was given and looks at it, turning after the car's heading
+// with some lag, and round to the side or back on the player's camera look axis. When it is
+// created it joins the car event of its source (the scene's car spawner), so it follows every
+// car announced from then on. Given no car (or when its car is destroyed) it stays where it is.
+// An orbit angle gives a showroom view from the side.
 class FollowCamera : public Component {
   public:
     static void Reflect(TypeBuilder<FollowCamera>& type);
@@ -26,6 +28,8 @@ class FollowCamera : public Component {
 
   private:
     glm::vec3 DesiredPosition(const VehicleController& car) const;
+    static float HeadingOf(const VehicleController& car);
+    void LookAtCar(const glm::vec3& position, const VehicleController& car);
 
     Ref<VehicleSource> _carSource;
     Ref<VehicleController> _target;
@@ -33,6 +37,8 @@ class FollowCamera : public Component {
     float _height = 2.5f;
     float _orbitAngle = 0.0f;       // degrees around the car from straight behind (a showroom view)
     float _followSharpness = 5.0f;  // per second; higher follows more tightly
+    float _headingSharpness = 3.0f;  // per second, for turning after the car
+    float _heading = 0.0f;           // degrees, eased after the car's
 };
 
 }  // namespace cardrive::platform

@@ -3,6 +3,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDashboard.h"
 
 namespace cardrive::platform {
 
@@ -10,6 +11,7 @@ void RegisterVehicleTypes(TypeRegistry& registry) {
     registry.RegisterComponent<VehicleWheel>("VehicleWheel");
     registry.RegisterComponent<VehicleController>("VehicleController");
     registry.RegisterComponent<FollowCamera>("FollowCamera");
+    registry.RegisterComponent<VehicleDashboard>("VehicleDashboard");
 }
 
 }  // namespace cardrive::platform
