@@ -38,6 +38,8 @@ platform::Routine BreakableObject::DestroyWithPause() {
     }
 }
 
-void FreezeGlobalRotation::Update() { transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void FreezeGlobalRotation::Update() {
+    transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
 
 }  // namespace cardrive

@@ -1,6 +1,8 @@
 #include "city/CityTypes.h"
 
 #include "city/BreakableObject.h"
+#include "city/CounterUI.h"
+#include "city/DistanceCounter.h"
 #include "city/ScoreConverterToMoney.h"
 #include "city/ScoreConverterUI.h"
 #include "city/StatisticTilePrefab.h"
@@ -15,6 +17,8 @@ void RegisterCityTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<TopStatsController>("TopStatsController");
     registry.RegisterComponent<StatisticUI>("StatisticUI");
     registry.RegisterComponent<StatisticTilePrefab>("StatisticTilePrefab");
+    registry.RegisterComponent<DistanceCounter>("DistanceCounter");
+    registry.RegisterComponent<CounterUI>("CounterUI");
     registry.RegisterComponent<BreakableObject>("BreakableObject");
     registry.RegisterComponent<FreezeGlobalRotation>("FreezeGlobalRotation");
 }

@@ -1,8 +1,8 @@
 #include "city/ScoreConverterToMoney.h"
 
-#include "city/ScoreConverterUI.h"
 #include <limits>
 
+#include "city/ScoreConverterUI.h"
 #include "platform/core/World.h"
 #include "platform/data/ObjectTemplate.h"
 #include "shell/MoneyService.h"
@@ -19,7 +19,8 @@ void ScoreConverterToMoney::ConvertDistanceToMoney(int score) {
     if (MoneyService* money = _money.Get()) money->AddMoney(score);
     // Saturates like the wallet: a drift long enough to wrap must not show a negative sum.
     const long long sum = static_cast<long long>(amount) + score;
-    amount = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+    amount = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                   : static_cast<int>(sum);
 }
 
 void ScoreConverterToMoney::StopConverting() {

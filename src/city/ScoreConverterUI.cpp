@@ -21,6 +21,8 @@ void ScoreConverterUI::Initialize(int amount) {
     if (!animation->Play() && _removeWhenPlayed) RemoveSelf();
 }
 
-void ScoreConverterUI::RemoveSelf() { world().Destroy(&gameObject()); }
+void ScoreConverterUI::RemoveSelf() {
+    world().Destroy(&gameObject());
+}
 
 }  // namespace cardrive

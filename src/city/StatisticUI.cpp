@@ -43,6 +43,8 @@ void StatisticUI::ClearTiles() {
     _tiles.clear();
 }
 
-void StatisticUI::Return() { world().Destroy(&gameObject()); }
+void StatisticUI::Return() {
+    world().Destroy(&gameObject());
+}
 
 }  // namespace cardrive

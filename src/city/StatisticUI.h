@@ -20,7 +20,8 @@ class StatisticUI : public platform::Component {
 
     // Fills the screen. A screen filled again (one placed in the scene and opened twice)
     // replaces its tiles and its return listener, so it never shows a row twice.
-    void UpdateValues(std::function<void()> returnAction, const std::vector<Description>& descriptions);
+    void UpdateValues(std::function<void()> returnAction,
+                      const std::vector<Description>& descriptions);
     void Return();
 
     std::size_t TileCount() const { return _tiles.size(); }

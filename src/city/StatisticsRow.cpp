@@ -6,9 +6,12 @@ namespace cardrive {
 
 std::string Description::_keyToLoad() const {
     switch (_type) {
-        case TypeOfStats::Drift: return StringConstants::DriftCounter;
-        case TypeOfStats::Drive: return StringConstants::DriveCounter;
-        case TypeOfStats::Jump: return StringConstants::JumpCounter;
+        case TypeOfStats::Drift:
+            return StringConstants::DriftCounter;
+        case TypeOfStats::Drive:
+            return StringConstants::DriveCounter;
+        case TypeOfStats::Jump:
+            return StringConstants::JumpCounter;
     }
     return "ERROR";
 }

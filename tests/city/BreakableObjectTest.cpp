@@ -1,7 +1,6 @@
-#include "city/BreakableObject.h"
-
 #include <gtest/gtest.h>
 
+#include "city/BreakableObject.h"
 #include "city/CityFixture.h"
 #include "platform/physics/Collision.h"
 
@@ -26,7 +25,9 @@ class BreakableObjectTest : public CityFixture {
         other = world->CreateGameObject("Ball");
     }
     BreakableObject& Crate() { return *Find("Crate")->GetComponent<BreakableObject>(); }
-    int Constraints(const char* name) { return Find(name)->GetComponent<Rigidbody>()->constraints(); }
+    int Constraints(const char* name) {
+        return Find(name)->GetComponent<Rigidbody>()->constraints();
+    }
     void HitBy(platform::GameObject* by) {
         platform::Collision hit;
         hit.gameObject = by;

@@ -1,8 +1,7 @@
-#include "city/ScoreConverterToMoney.h"
-
 #include <gtest/gtest.h>
 
 #include "city/CityFixture.h"
+#include "city/ScoreConverterToMoney.h"
 #include "platform/prefs/PreferencesStore.h"
 
 namespace cardrive::testing {
@@ -27,7 +26,8 @@ class ScoreConverterTest : public CityFixture {
     std::vector<std::string> SummaryTexts() const {
         std::vector<std::string> texts;
         for (const platform::GameObject* root : world->Roots()) {
-            if (root->name() == "Summary") texts.push_back(root->GetComponent<platform::Text>()->text());
+            if (root->name() == "Summary")
+                texts.push_back(root->GetComponent<platform::Text>()->text());
         }
         return texts;
     }

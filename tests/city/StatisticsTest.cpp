@@ -50,7 +50,8 @@ class StatisticsTest : public CityFixture {
         std::vector<std::string> out;
         std::vector<StatisticTilePrefab*> tiles;
         Screen()->gameObject().GetComponentsInChildren(tiles);
-        for (auto* tile : tiles) out.push_back(tile->_description->text() + "=" + tile->_values->text());
+        for (auto* tile : tiles)
+            out.push_back(tile->_description->text() + "=" + tile->_values->text());
         return out;
     }
 };
@@ -68,7 +69,7 @@ TEST_F(StatisticsTest, TotalsShowAsStoredToSevenSignificantDigits) {
     prefs->SetFloat("ERROR", 99.0f);  // an unknown row reads this key, which nothing writes
     Open();
     EXPECT_EQ(Tiles(), (std::vector<std::string>{"Driven=12345.68", "Drifted=0.25", "Odd=99",
-                                                  "Again=12345.68"}));
+                                                 "Again=12345.68"}));
 }
 
 TEST_F(StatisticsTest, ReturnDestroysTheScreenAndBringsTheMenuBack) {
@@ -97,8 +98,9 @@ TEST(StatisticTileFormat, SevenSignificantDigitsWithoutGrouping) {
         float value;
         const char* shown;
     };
-    for (const Case& c : {Case{0.0f, "0"}, Case{1234567.0f, "1234567"}, Case{12345678.0f, "1.234568e+07"},
-                          Case{0.1f, "0.1"}, Case{-3.5f, "-3.5"}}) {
+    for (const Case& c :
+         {Case{0.0f, "0"}, Case{1234567.0f, "1234567"}, Case{12345678.0f, "1.234568e+07"},
+          Case{0.1f, "0.1"}, Case{-3.5f, "-3.5"}}) {
         EXPECT_EQ(StatisticTilePrefab::FormatValue(c.value), c.shown) << c.value;
     }
 }
