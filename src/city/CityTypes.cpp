@@ -5,6 +5,7 @@
 #include "city/DistanceCounter.h"
 #include "city/ScoreConverterToMoney.h"
 #include "city/ScoreConverterUI.h"
+#include "city/Speedometer.h"
 #include "city/StatisticTilePrefab.h"
 #include "city/StatisticUI.h"
 #include "city/TopStatsController.h"
@@ -19,6 +20,7 @@ void RegisterCityTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<StatisticTilePrefab>("StatisticTilePrefab");
     registry.RegisterComponent<DistanceCounter>("DistanceCounter");
     registry.RegisterComponent<CounterUI>("CounterUI");
+    registry.RegisterComponent<Speedometer>("Speedometer");
     registry.RegisterComponent<BreakableObject>("BreakableObject");
     registry.RegisterComponent<FreezeGlobalRotation>("FreezeGlobalRotation");
 }
