@@ -3,6 +3,8 @@
 #include "city/BreakableObject.h"
 #include "city/CounterUI.h"
 #include "city/DistanceCounter.h"
+#include "city/MissionCityStarter.h"
+#include "city/MissionFinder.h"
 #include "city/ScoreConverterToMoney.h"
 #include "city/ScoreConverterUI.h"
 #include "city/Speedometer.h"
@@ -21,6 +23,11 @@ void RegisterCityTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<DistanceCounter>("DistanceCounter");
     registry.RegisterComponent<CounterUI>("CounterUI");
     registry.RegisterComponent<Speedometer>("Speedometer");
+    registry.RegisterComponent<MissionCityStarter>("MissionCityStarter");
+    registry.RegisterComponent<MissionCityUiListener>("MissionCityUiListener");
+    registry.RegisterComponent<MissionFinder>("MissionFinder");
+    registry.RegisterComponent<MissionFinderUI>("MissionFinderUI");
+    registry.RegisterComponent<MiniMapCamera>("MiniMapCamera");
     registry.RegisterComponent<BreakableObject>("BreakableObject");
     registry.RegisterComponent<FreezeGlobalRotation>("FreezeGlobalRotation");
 }

@@ -1,0 +1,60 @@
+#include "platform/nav/NavMeshSurface.h"
+
+#include <chrono>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace cardrive::platform {
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& type) {
+    type.Field("areas", &NavMeshSurface::areas);
+}
+
+NavMeshSurface::~NavMeshSurface() {
+    // The worker reads only its own copy of the geometry; a scene left mid-build waits for it.
+    if (_building.valid()) _building.wait();
+}
+
+void NavMeshSurface::Start() {
+    NavGeometry geometry;
+    for (const NavArea& area : areas) geometry.AddRectangle(area.center, area.size, area.yaw);
+    _building = std::async(std::launch::async, [geometry = std::move(geometry)] {
+        Result result;
+        result.mesh = NavMesh::Build(geometry, result.error);
+        return result;
+    });
+}
+
+void NavMeshSurface::Update() {
+    if (_building.valid() &&
+        _building.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        TakeResult();
+    }
+}
+
+void NavMeshSurface::WaitUntilBuilt() {
+    if (!_building.valid()) return;
+    _building.wait();
+    TakeResult();
+}
+
+void NavMeshSurface::TakeResult() {
+    Result result = _building.get();
+    _mesh = std::move(result.mesh);
+    if (!_mesh) {
+        Log::Error("navigation mesh of '" + gameObject().name() + "': " + result.error +
+                   "; routes are not shown");
+    }
+}
+
+bool NavMeshSurface::CalculatePath(const glm::vec3& from, const glm::vec3& to,
+                                   NavMeshPath& path) const {
+    if (!_mesh) {
+        path.corners.clear();
+        return false;
+    }
+    return _mesh->CalculatePath(from, to, path);
+}
+
+}  // namespace cardrive::platform
