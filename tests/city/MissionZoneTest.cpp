@@ -34,8 +34,8 @@ const char* const kZones = R"({ "name": "ZoneNear", "id": "near", "transform": {
 
 class MissionZoneTest : public CityFixture {
   protected:
-    void Start(const std::vector<std::pair<std::string, int>>& stored = {}) {
-        StartCityWith(kZones, {{"panel", kPanel}}, stored);
+    void Start() {
+        StartCity(kZones, {{"panel", kPanel}});
         car = world->CreateGameObject("Car");
         car->AddComponent<platform::VehicleController>();
         carBody = car->AddComponent<platform::BoxCollider>();
@@ -43,13 +43,6 @@ class MissionZoneTest : public CityFixture {
         wheelCollider = wheel->AddComponent<platform::BoxCollider>();
         Finder().InjectCar(car->GetComponent<platform::VehicleController>());
         world->FindObjectOfType<platform::NavMeshSurface>()->WaitUntilBuilt();
-    }
-    // Stored values are written before the city loads, as a player's earlier games would.
-    void StartCityWith(const std::string& objects,
-                       const std::vector<std::pair<std::string, std::string>>& templates,
-                       const std::vector<std::pair<std::string, int>>& stored) {
-        storedBeforeLoad = stored;
-        StartCity(objects, templates);
     }
     MissionCityStarter& Zone(const char* name) { return *Find(name)->GetComponent<MissionCityStarter>(); }
     MissionFinder& Finder() { return *world->FindObjectOfType<MissionFinder>(); }
@@ -61,7 +54,6 @@ class MissionZoneTest : public CityFixture {
     platform::GameObject* wheel = nullptr;
     platform::BoxCollider* carBody = nullptr;
     platform::BoxCollider* wheelCollider = nullptr;
-    std::vector<std::pair<std::string, int>> storedBeforeLoad;
 
     void TearDown() override { GameBehavior::IsInMission = false; }
 };
@@ -122,7 +114,6 @@ TEST_F(MissionZoneTest, TheLineIsEmptyWhileOffOrDuringAMissionAndComesBackAfter)
 }
 
 TEST_F(MissionZoneTest, AZoneWhoseMissionIsDoneHidesWhenTheCityLoads) {
-    WriteProject({"City"}, "City", {{"panel", "templates/panel.json"}});
     struct Case {
         int stored;
         bool shown;
