@@ -1,6 +1,7 @@
 #include "city/CityTypes.h"
 
 #include "city/BreakableObject.h"
+#include "city/ConfigureBreakableObjects.h"
 #include "city/CounterUI.h"
 #include "city/DistanceCounter.h"
 #include "city/MissionCityStarter.h"
@@ -29,6 +30,7 @@ void RegisterCityTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<MissionFinderUI>("MissionFinderUI");
     registry.RegisterComponent<MiniMapCamera>("MiniMapCamera");
     registry.RegisterComponent<BreakableObject>("BreakableObject");
+    registry.RegisterComponent<ConfigureBreakableObjects>("ConfigureBreakableObjects");
     registry.RegisterComponent<FreezeGlobalRotation>("FreezeGlobalRotation");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "city/BreakableObject.h"
+#include "city/ConfigureBreakableObjects.h"
+#include "career/CollisionProps.h"
 #include "city/CityFixture.h"
 #include "platform/physics/Collision.h"
 
@@ -74,6 +76,59 @@ TEST_F(BreakableObjectTest, WhilePausedAReleasedPropIsNeverRemoved) {
     world->time().timeScale = 1.0f;
     Seconds(3.1);
     EXPECT_EQ(Find("Crate"), nullptr);
+}
+
+}  // namespace
+}  // namespace cardrive::testing
+
+namespace cardrive::testing {
+namespace {
+
+// Two fences of posts (one with a collider already), a lone sign, and a fence that is hidden.
+const char* const kFences = R"({ "name": "Fence", "children": [
+      { "name": "Post", "components": [ { "type": "BoxCollider" } ] },
+      { "name": "Post", "children": [ { "name": "Cap" } ] } ] },
+  { "name": "Fence", "children": [ { "name": "Post" } ] },
+  { "name": "Street", "children": [ { "name": "Sign" } ] },
+  { "name": "Hidden", "active": false, "children": [ { "name": "Fence", "children": [ { "name": "Post" } ] } ] },
+  { "name": "Tool", "components": [ { "type": "ConfigureBreakableObjects", "_objectsName": "Fence" } ] })";
+
+class ConfigureBreakableObjectsTest : public CityFixture {
+  protected:
+    void SetUp() override { StartCity(kFences); }
+    int Count(const std::string& path, bool collider) {
+        platform::GameObject* o = Find(path);
+        std::vector<platform::Component*> all;
+        int n = 0;
+        for (platform::Component* c : o->Components()) {
+            n += collider ? dynamic_cast<platform::Collider*>(c) != nullptr
+                          : dynamic_cast<CollisionProps*>(c) != nullptr;
+        }
+        return n;
+    }
+    void Configure(const std::string& name) {
+        auto* tool = world->FindObjectOfType<ConfigureBreakableObjects>();
+        tool->_objectsName = name;
+        tool->ConfigureObjects();
+    }
+};
+
+TEST_F(ConfigureBreakableObjectsTest, EquipsTheDirectChildrenOfEveryActiveObjectOfTheName) {
+    Configure("Fence");
+    Configure("Sign");  // no children: the object itself
+    struct Case {
+        const char* path;
+        int colliders;
+        int props;
+    };
+    for (const Case& c : {Case{"Fence/Post", 1, 1}, Case{"Fence/Post[1]", 1, 1}, Case{"Fence/Post[1]/Cap", 0, 0},
+                          Case{"Fence[1]/Post", 1, 1}, Case{"Street/Sign", 1, 1}, Case{"Hidden/Fence/Post", 0, 0}}) {
+        EXPECT_EQ(Count(c.path, true), c.colliders) << c.path;
+        EXPECT_EQ(Count(c.path, false), c.props) << c.path;
+    }
+    Configure("Fence");
+    EXPECT_EQ(Count("Fence/Post", false), 2) << "run again, it adds another obstacle";
+    EXPECT_EQ(Count("Fence/Post", true), 1) << "but no second collider";
 }
 
 }  // namespace
