@@ -86,9 +86,9 @@ namespace {
 
 // Two fences of posts (one with a collider already), a lone sign, and a fence that is hidden.
 const char* const kFences = R"({ "name": "Fence", "children": [
-      { "name": "Post", "components": [ { "type": "BoxCollider" } ] },
-      { "name": "Post", "children": [ { "name": "Cap" } ] } ] },
-  { "name": "Fence", "children": [ { "name": "Post" } ] },
+      { "name": "PostA", "components": [ { "type": "BoxCollider" } ] },
+      { "name": "PostB", "children": [ { "name": "Cap" } ] } ] },
+  { "name": "Fence", "children": [ { "name": "PostC" } ] },
   { "name": "Street", "children": [ { "name": "Sign" } ] },
   { "name": "Hidden", "active": false, "children": [ { "name": "Fence", "children": [ { "name": "Post" } ] } ] },
   { "name": "Tool", "components": [ { "type": "ConfigureBreakableObjects", "_objectsName": "Fence" } ] })";
@@ -96,13 +96,30 @@ const char* const kFences = R"({ "name": "Fence", "children": [
 class ConfigureBreakableObjectsTest : public CityFixture {
   protected:
     void SetUp() override { StartCity(kFences); }
+    // A path below the n-th root of its name ("Fence#1/PostC").
+    platform::GameObject* At(const std::string& path) {
+        const auto hash = path.find('#');
+        if (hash == std::string::npos) return Find(path);
+        const std::string root = path.substr(0, hash);
+        int nth = path[hash + 1] - '0';
+        for (platform::GameObject* r : world->Roots()) {
+            if (r->name() != root || nth-- > 0) continue;
+            platform::GameObject* o = r;
+            for (const std::string& name : {path.substr(path.find('/', hash) + 1)}) {
+                for (platform::Transform* child : o->transform().Children()) {
+                    if (child->gameObject().name() == name) return &child->gameObject();
+                }
+            }
+        }
+        return nullptr;
+    }
     int Count(const std::string& path, bool collider) {
-        platform::GameObject* o = Find(path);
-        std::vector<platform::Component*> all;
+        platform::GameObject* o = At(path);
+        if (!o) return -1;
         int n = 0;
-        for (platform::Component* c : o->Components()) {
-            n += collider ? dynamic_cast<platform::Collider*>(c) != nullptr
-                          : dynamic_cast<CollisionProps*>(c) != nullptr;
+        for (const auto& c : o->Components()) {
+            n += collider ? dynamic_cast<platform::Collider*>(c.get()) != nullptr
+                          : dynamic_cast<CollisionProps*>(c.get()) != nullptr;
         }
         return n;
     }
@@ -121,14 +138,20 @@ TEST_F(ConfigureBreakableObjectsTest, EquipsTheDirectChildrenOfEveryActiveObject
         int colliders;
         int props;
     };
-    for (const Case& c : {Case{"Fence/Post", 1, 1}, Case{"Fence/Post[1]", 1, 1}, Case{"Fence/Post[1]/Cap", 0, 0},
-                          Case{"Fence[1]/Post", 1, 1}, Case{"Street/Sign", 1, 1}, Case{"Hidden/Fence/Post", 0, 0}}) {
+    for (const Case& c : {Case{"Fence/PostA", 1, 1}, Case{"Fence/PostB", 1, 1}, Case{"Fence/PostB/Cap", 0, 0},
+                          Case{"Fence#1/PostC", 1, 1}, Case{"Street/Sign", 1, 1}, Case{"Hidden/Fence/Post", 0, 0}}) {
         EXPECT_EQ(Count(c.path, true), c.colliders) << c.path;
         EXPECT_EQ(Count(c.path, false), c.props) << c.path;
     }
     Configure("Fence");
-    EXPECT_EQ(Count("Fence/Post", false), 2) << "run again, it adds another obstacle";
-    EXPECT_EQ(Count("Fence/Post", true), 1) << "but no second collider";
+    EXPECT_EQ(Count("Fence/PostA", false), 2) << "run again, it adds another obstacle";
+    EXPECT_EQ(Count("Fence/PostA", true), 1) << "but no second collider";
+}
+
+TEST_F(ConfigureBreakableObjectsTest, ANameThatMatchesNothingOnlyLogs) {
+    platform::LogCapture log;
+    Configure("Bollard");
+    EXPECT_NE(log.Text().find("objects with name Bollard did not exist"), std::string::npos);
 }
 
 }  // namespace
