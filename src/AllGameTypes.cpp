@@ -1,5 +1,6 @@
 #include "AllGameTypes.h"
 
+#include "career/CareerTypes.h"
 #include "city/CityTypes.h"
 #include "garage/GarageTypes.h"
 #include "prize_case/PrizeCaseTypes.h"
@@ -13,6 +14,7 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterShellTypes(registry);
     RegisterTuningTypes(registry);
     RegisterGarageTypes(registry);
+    RegisterCareerTypes(registry);
     RegisterPrizeCaseTypes(registry);
     RegisterSettingsTypes(registry);
     RegisterCityTypes(registry);

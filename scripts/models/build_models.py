@@ -23,3 +23,12 @@ for car in cars.CARS:
 for name, design in cars.RIMS:
     if wanted("rims/" + name):
         cars.build_rim(name, design, os.path.join(out, "rims", name + ".glb"))
+
+import places  # noqa: E402
+
+for d in ("garage", "city"):
+    os.makedirs(os.path.join(out, d), exist_ok=True)
+if wanted("garage"):
+    places.build_showroom(os.path.join(out, "garage", "showroom.glb"))
+if wanted("city"):
+    places.build_city(os.path.join(out, "city", "kit.glb"))

@@ -141,7 +141,7 @@ CARS = [
     dict(file="racer", paint=(0.06, 0.6, 0.25), length=4.4, width=1.96, radius=0.34, base=2.62, track=0.83,
          body=[(-2.2, 0.2), (2.18, 0.2), (2.22, 0.34), (2.05, 0.46), (0.9, 0.74), (-2.1, 0.8), (-2.23, 0.56)],
          glass=dict(width=1.5, belt=0.74, rear=(-1.72, -0.5), front=(0.12, 1.02), roof=1.16, pillar=None),
-         head=(0.52, 2.0), tail=(0.7, -2.2), spoiler=True, bed=None),
+         head=(0.4, 2.08), head_size=(0.44, 0.06, 0.16), tail=(0.7, -2.2), spoiler=True, bed=None),
 ]
 
 
@@ -209,7 +209,8 @@ def build_car(car, out_path):
     hy, hz = car["head"]
     ty, tz = car["tail"]
     for side in (-1, 1):
-        trim.add(kit.box(head, (side * (W / 2 - 0.27), hy, hz), (0.36, 0.11, 0.12), bevel=0.02))
+        trim.add(kit.box(head, (side * (W / 2 - 0.27), hy, hz), car.get("head_size", (0.36, 0.11, 0.12)),
+                         bevel=0.02))
         trim.add(kit.box(tail, (side * (W / 2 - 0.22), ty, tz), (0.34, 0.1, 0.08), bevel=0.015))
         trim.add(kit.box(trim_black, (side * (gw / 2 + 0.09), g["belt"] + 0.05, g["front"][1] - 0.12),
                          (0.16, 0.1, 0.06), bevel=0.015))
@@ -273,7 +274,8 @@ def build_car(car, out_path):
     trim_obj = trim.obj("Trim")
     glass_obj = glass.obj("Glass", smooth=None)
     neon = kit.Part()
-    hx, hz2 = W / 2 - 0.15, L / 2 - 0.35
+    # under the floor pan, between the wheels, so the tube itself hides under the car
+    hx, hz2 = car["track"] - 0.25, car["base"] / 2 - R - 0.1
     neon.face([(-hx, 0.06, -hz2), (hx, 0.06, -hz2), (hx, 0.06, hz2), (-hx, 0.06, hz2)], neon_mat, normal=(0, 1, 0))
     neon_obj = neon.obj("Neon", smooth=None)
 

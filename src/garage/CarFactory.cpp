@@ -20,10 +20,9 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
     }
     platform::AssetSystem& assets = *world.services().assets;
     const std::string key = CarKey(index);
+    // The handle gives the load back on every way out that does not hand it to the release
+    // registry, including the scene going away mid-load, which destroys this routine at its wait.
     platform::AssetHandle handle = assets.LoadAsync(key);
-    // Gives the load back on every way out that does not hand it to the release registry,
-    // including the scene going away mid-load, which destroys this routine at its wait.
-    platform::ReleaseUnlessKept guard{assets, handle};
     co_await platform::WaitFor{handle};
 
     if (!IsLatest(request)) co_return;
@@ -66,8 +65,7 @@ platform::Routine CarFactory::Create(platform::World& world, int index) {
                 if (!life.expired() && carRef) CarReady(carRef.Get(), request);
             });
     }
-    guard.kept = true;
-    AssetsUnloader::RegisterAsset(handle);
+    AssetsUnloader::RegisterAsset(std::move(handle));
 }
 
 void CarFactory::CarReady(platform::VehicleController* car, std::uint64_t request) {

@@ -127,8 +127,30 @@ void CaseScroll::MoveStrip(float distance) {
         strip->transform().Translate(strip->transform().Right() * distance);
 }
 
+void CaseScroll::SetDrawnAtStep() {
+    if (_drawnBetweenSteps && _spinPanel) _spinPanel->transform().SetPosition(_stepTo);
+    _drawnBetweenSteps = false;
+}
+
 void CaseScroll::FixedUpdate() {
     if (!IsCaseOpened) return;
+    GameObject* strip = _spinPanel.Get();
+    SetDrawnAtStep();
+    if (strip) _stepFrom = strip->transform().Position();
+    Step();
+    if (strip && IsCaseOpened) {
+        _stepTo = strip->transform().Position();
+        _drawnBetweenSteps = true;
+    }
+}
+
+void CaseScroll::LateUpdate() {
+    if (!_drawnBetweenSteps || !IsCaseOpened || !_spinPanel) return;
+    const float blend = world().time().fixedStepBlend;
+    _spinPanel->transform().SetPosition(glm::mix(_stepFrom, _stepTo, blend));
+}
+
+void CaseScroll::Step() {
     const float dt = world().time().fixedDeltaTime;
     MoveStrip(Speed * dt);
     Speed = kFullSpeed * static_cast<float>(SlotsToEnd - _slotsCounted) /
@@ -205,6 +227,7 @@ void CaseScroll::StopScrolling(PrizePtr _prizeData) {
 
 void CaseScroll::EmergencyQuitCheck() {
     if (!IsCaseOpened) return;
+    SetDrawnAtStep();
     IsCaseOpened = false;
     CaseSlotSpawner* spawner = _slotSpawner.Get();
     StopScrolling(spawner ? spawner->GetSlotWithIndexPosition(SlotsToEnd) : nullptr);
@@ -212,6 +235,7 @@ void CaseScroll::EmergencyQuitCheck() {
 }
 
 void CaseScroll::ResetToDefault() {
+    _drawnBetweenSteps = false;
     _slotsCounted = 0;
     Speed = static_cast<float>(platform::UiSystem::Of(world()).screen().width) / kReferenceWidth *
             kFullSpeed;

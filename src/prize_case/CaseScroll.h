@@ -30,6 +30,9 @@ class CaseScroll : public platform::Component {
     void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
+    // Draws the strip between its last two physics steps, so it scrolls smoothly at any frame
+    // rate; the next step starts again from where the last one left it.
+    void LateUpdate() override;
 
     void StartSpin();
     void WatchAdToEbableSpin();
@@ -59,6 +62,8 @@ class CaseScroll : public platform::Component {
     glm::vec3 StartPosition{0.0f};
 
   private:
+    void Step();
+    void SetDrawnAtStep();
     void MoveStrip(float distance);
     // True when the strip has run past its last slot; it then stops on that slot.
     bool StopAtLastSlotIfPassed(const glm::vec2& rayOrigin);
@@ -66,6 +71,9 @@ class CaseScroll : public platform::Component {
 
     platform::Ref<platform::GameObject> _previousSlot;
     PrizeDrawer _drawer;
+    // The strip's position before and after the last physics step, while it is drawn between.
+    glm::vec3 _stepFrom{0.0f}, _stepTo{0.0f};
+    bool _drawnBetweenSteps = false;
 };
 
 }  // namespace cardrive

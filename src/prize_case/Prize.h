@@ -25,7 +25,8 @@ class Prize : public platform::DataRecord {
     static void ReflectPrize(platform::TypeBuilder<T>& type) {
         type.Field("_icon", &Prize::_icon)
             .Field("_label", &Prize::_label)
-            .Field("Probability", &Prize::Probability);
+            .Field("Probability", &Prize::Probability)
+            .Range(platform::NumberRange::Fraction());
     }
 };
 
@@ -34,7 +35,7 @@ class MoneyPrize : public Prize {
   public:
     static void Reflect(platform::TypeBuilder<MoneyPrize>& type) {
         ReflectPrize(type);
-        type.Field("_amount", &MoneyPrize::_amount);
+        type.Field("_amount", &MoneyPrize::_amount).Range(platform::NumberRange::NotNegative());
     }
 
     int _amount = 0;

@@ -5,6 +5,7 @@
 #include "prize_case/CaseUIController.h"
 #include "prize_case/ClaimReward.h"
 #include "prize_case/Prize.h"
+#include "prize_case/PrizeContentRules.h"
 #include "prize_case/PrizeHolderSlot.h"
 
 namespace cardrive {
@@ -18,6 +19,7 @@ void RegisterPrizeCaseTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<CaseUIController>("CaseUIController");
     registry.RegisterComponent<CaseScroll>("CaseScroll");
     registry.RegisterComponent<ClaimReward>("ClaimReward");
+    RegisterPrizeContentRules(registry);
 }
 
 }  // namespace cardrive

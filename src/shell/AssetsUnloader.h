@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,16 +8,15 @@
 
 namespace cardrive {
 
-// Releases the load handles of car templates after each scene load, once the cars made from
+// Holds the load handles of car templates until the next scene load, once the cars made from
 // them have gone with the scene that was left. The list is class-level: registration works in
 // any scene, and a second registry finds the list already emptied.
 class AssetsUnloader : public platform::Component {
   public:
-    using Releaser = std::function<void(const platform::AssetHandle&)>;
-
     static void RegisterAsset(platform::AssetHandle _asset);
-    // Releases every registered handle in registration order, then empties the list.
-    static void UnloadAsset(const Releaser& release);
+    // Drops every registered handle, in registration order (each gives its load back unless
+    // someone else still holds it), and empties the list.
+    static void UnloadAsset();
     static std::size_t RegisteredCount() { return _loadedAssets.size(); }
 
     void Awake() override;

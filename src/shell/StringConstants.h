@@ -32,6 +32,8 @@ struct StringConstants {
         "CarierMissionResult";  // + chapter + mission
     static inline const std::string CarierChapterUnlockKey = "ChapterUnlock";        // + chapter
     static inline const std::string CarierRewardClaimedKey = "CarierRewardClaimed";  // + chapter
+    // A car won as a reward or prize.
+    static inline const std::string WonCarKey = "Car";  // + car index
 
     // Prize case.
     static inline const std::string CaseAccessKey = "CaseAccess";

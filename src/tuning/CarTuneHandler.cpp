@@ -57,10 +57,8 @@ void CarTuneHandler::Awake() {
 void CarTuneHandler::OnDestroy() {
     // The lists are shared by every car; the records stay alive while a shop or a pending
     // advertisement step still holds them, so the handles can go with the car.
-    if (auto* assets = world().services().assets) {
-        if (_ringLoad) assets->Release(_ringLoad);
-        if (_materialLoad) assets->Release(_materialLoad);
-    }
+    _ringLoad.Reset();
+    _materialLoad.Reset();
 }
 
 platform::Routine CarTuneHandler::LoadRoutine() {

@@ -41,7 +41,7 @@ TEST_F(AssetTest, CompletionNeverArrivesInTheFrameOfTheRequest) {
     EXPECT_NE(Instantiate(world, *handle->Template()), nullptr);
 }
 
-TEST_F(AssetTest, ReferenceCountsReturnToZeroAfterRelease) {
+TEST_F(AssetTest, AnAssetStaysLoadedWhileAnyHandleToItIsHeld) {
     AssetHandle a = assets->LoadAsync("Car_0");
     AssetHandle b = assets->LoadAsync("Car_0");
     AssetHandle r = assets->LoadAsync("ring_1");
@@ -50,21 +50,75 @@ TEST_F(AssetTest, ReferenceCountsReturnToZeroAfterRelease) {
     EXPECT_EQ(assets->LoadedAssetCount(), 2u);
     ASSERT_TRUE(r->Record());
     EXPECT_EQ(r->Record()->AssetKey(), "ring_1");
-    assets->Release(a);
-    assets->Release(a);                         // twice is harmless
+    a.Reset();
+    a.Reset();                                  // twice is harmless
     EXPECT_EQ(assets->LoadedAssetCount(), 2u);  // b still holds the car
-    assets->Release(b);
-    assets->Release(r);
+    b.Reset();
+    r.Reset();
     EXPECT_EQ(assets->LiveHandleCount(), 0u);
     EXPECT_EQ(assets->LoadedAssetCount(), 0u);
 }
 
-TEST_F(AssetTest, ReleasedBeforeCompletionHoldsNothing) {
-    AssetHandle a = assets->LoadAsync("Car_0");
-    assets->Release(a);
-    ASSERT_TRUE(RunUntil(world, [&] { return a->IsDone(); }));
+TEST_F(AssetTest, CopiesShareOneLoadAndTheLastOneGivesItBack) {
+    AssetHandle first = assets->LoadAsync("Car_0");
+    ASSERT_TRUE(RunUntil(world, [&] { return first->IsDone(); }));
+    {
+        AssetHandle copy = first;
+        std::vector<AssetHandle> list{copy, copy};
+        EXPECT_EQ(assets->LiveHandleCount(), 1u);  // one load, however many holders
+        first.Reset();
+        AssetHandle moved = std::move(copy);
+        EXPECT_FALSE(copy);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(assets->LoadedAssetCount(), 1u);
+    }
     EXPECT_EQ(assets->LiveHandleCount(), 0u);
     EXPECT_EQ(assets->LoadedAssetCount(), 0u);
+}
+
+TEST_F(AssetTest, GivenBackBeforeCompletionHoldsNothing) {
+    AssetHandle a = assets->LoadAsync("Car_0");
+    const std::shared_ptr<AssetLoad> load = a.Operation();
+    a.Reset();
+    EXPECT_EQ(assets->LiveHandleCount(), 0u);
+    ASSERT_TRUE(RunUntil(world, [&] { return load->IsDone(); }));
+    EXPECT_EQ(assets->LoadedAssetCount(), 0u);
+}
+
+// A routine keeps the handle in its frame: destroyed at its wait, it gives the load back.
+struct Waiter : Component {
+    int resumed = 0;
+    Routine Wait(AssetHandle handle, bool thenWaitForever) {
+        co_await WaitFor{handle};
+        ++resumed;
+        while (thenWaitForever) co_await NextFrame{};
+    }
+};
+
+TEST_F(AssetTest, AHandleCopiedIntoARoutineIsGivenBackWhenTheRoutineIsDestroyed) {
+    for (bool loadedFirst : {false, true}) {
+        SCOPED_TRACE(loadedFirst ? "destroyed after the load arrived" : "destroyed at its wait");
+        auto* waiter = world.CreateGameObject("waiter")->AddComponent<Waiter>();
+        waiter->StartRoutine(waiter->Wait(assets->LoadAsync("Car_0"), true));
+        EXPECT_EQ(assets->LiveHandleCount(), 1u);
+        if (loadedFirst) {
+            ASSERT_TRUE(RunUntil(world, [&] { return waiter->resumed == 1; }));
+            EXPECT_EQ(assets->LoadedAssetCount(), 1u);
+        }
+        world.Destroy(&waiter->gameObject());
+        world.RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(assets->LiveHandleCount(), 0u);
+        world.RunFrames(30, 1.0f / 60.0f);  // a load still under way lands on nobody
+        EXPECT_EQ(assets->LoadedAssetCount(), 0u);
+    }
+}
+
+TEST_F(AssetTest, HandlesMayOutliveTheSystem) {
+    AssetHandle a = assets->LoadAsync("Car_0");
+    ASSERT_TRUE(RunUntil(world, [&] { return a->IsDone(); }));
+    assets.reset();
+    EXPECT_TRUE(a->Succeeded());  // what it loaded is still readable
+    a.Reset();
 }
 
 TEST_F(AssetTest, LoadAllReturnsRecordsInLabelOrder) {
@@ -76,7 +130,7 @@ TEST_F(AssetTest, LoadAllReturnsRecordsInLabelOrder) {
     for (const auto& rec : all->Records()) keys.push_back(rec->AssetKey());
     EXPECT_EQ(keys, (std::vector<std::string>{"ring_2", "ring_0", "ring_1"}));
     EXPECT_EQ(assets->LoadedAssetCount(), 3u);
-    assets->Release(all);
+    all.Reset();
     EXPECT_EQ(assets->LoadedAssetCount(), 0u);
 }
 

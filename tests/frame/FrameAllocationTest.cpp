@@ -15,6 +15,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
@@ -149,6 +150,26 @@ TEST_F(FrameAllocationTest, PointerMovingOverTheGarageAllocatesNothing) {
     });
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(wrongHits, 0);
+}
+
+// The prize strip scrolling, ticking and slowing down: every physics step casts the marker ray
+// and counts slots.
+TEST_F(FrameAllocationTest, SpinningPrizeStripAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    ASSERT_NO_FATAL_FAILURE(EnterGarage());
+    game->prefs().SetInt("CaseAccess", 3);
+    ASSERT_TRUE(world->Find("PrizeCaseCanvas/PrizeCaseButton")->GetComponent<Button>()->Press());
+    SettleFor(0.3);
+    ASSERT_TRUE(world->Find("PrizeCase/SpinButton")->GetComponent<Button>()->Press());
+    SettleFor(0.5);  // the tick's sound is made on its first play
+    const float before = world->Find("PrizeCase/Strip")->transform().Position().x;
+    AllocationCounter::Start();
+    for (int i = 0; i < 90; ++i) world->RunFrame(kFrame);
+    const int allocations = AllocationCounter::Stop();
+    EXPECT_EQ(allocations, 0);
+    // Counted while it was still on its way.
+    EXPECT_LT(world->Find("PrizeCase/Strip")->transform().Position().x, before - 1000.0f);
+    EXPECT_FALSE(world->Find("ClaimPanel")->activeSelf());
 }
 
 // A shop opened from the tune menu, with one preview chosen as a player would.

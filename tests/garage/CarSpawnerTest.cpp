@@ -53,8 +53,11 @@ TEST_F(CarSpawnerTest, FirstStartCreatesCarZeroAtTheSpawnPointAndStoresZero) {
     VehicleController* car = Car();
     EXPECT_EQ(car->gameObject().name(), "Car_0");
     EXPECT_EQ(StoredIndex(), 0);
-    // The car is a body from its creation: gravity may have had a step with it since.
-    EXPECT_LT(glm::distance(car->transform().Position(), glm::vec3(1, 0, 2)), 0.02f);
+    // The car is a body from its creation, and this scene has no ground: it may have fallen
+    // a little since, straight down.
+    EXPECT_NEAR(car->transform().Position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(car->transform().Position().z, 2.0f, 1e-3f);
+    EXPECT_LE(car->transform().Position().y, 0.0f);
     EXPECT_TRUE(car->IsEngineOn());
     // The follow camera joined the car event when it was created.
     auto* camera = world->FindObjectOfType<platform::FollowCamera>();
@@ -235,6 +238,34 @@ TEST_F(CarSpawnerTest, LeavingTheSceneWhileTheCarLoadsGivesTheLoadBack) {
     // The game still spawns normally afterwards.
     Enter();
     ASSERT_TRUE(WaitForCar());
+}
+
+TEST_F(CarSpawnerTest, AThousandQuickSceneChangesLeaveAsManyHandlesAndObjectsAsTheFirst) {
+    // The shipped flow: the start scene's persistent services, the release registry among them.
+    AddScene("Empty", "");
+    BootToGarage();
+    std::size_t handles = 0, objects = 0, loaded = 0;
+    for (int round = 0; round < 1000; ++round) {
+        ASSERT_TRUE(scenes->LoadSceneNow("Empty"));
+        Frames(1);
+        if (round == 0) {
+            handles = assets->LiveHandleCount();
+            objects = world->ObjectCount();
+            loaded = assets->LoadedAssetCount();
+        }
+        ASSERT_TRUE(scenes->LoadSceneNow("Garage"));
+        // Mostly left while the car is on its way; now and then once it is out and registered.
+        if (round % 100 == 0) {
+            ASSERT_TRUE(WaitForCar());
+        } else {
+            Frames(1);
+        }
+    }
+    ASSERT_TRUE(scenes->LoadSceneNow("Empty"));
+    Frames(1);
+    EXPECT_EQ(assets->LiveHandleCount(), handles);
+    EXPECT_EQ(world->ObjectCount(), objects);
+    EXPECT_EQ(assets->LoadedAssetCount(), loaded);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "PrefsFixture.h"
+#include "platform/prefs/PrefsFile.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -238,6 +241,54 @@ TEST_F(RecoveryTest, TheBackupHoldsTheLastSaveOfThePreviousGame) {
     PreferencesStore store(Options());
     EXPECT_EQ(store.RestoreNotice(), kRestored);
     EXPECT_EQ(store.GetInt("Money"), 2);
+}
+
+// The money the backup holds once the writer has refreshed it, waiting up to `patience`: the
+// backup is written after a flush has returned, so a scene change never waits for it.
+std::optional<int> BackupMoneyBecomes(const fs::path& backup, int wanted,
+                                      std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    std::optional<int> seen;
+    do {
+        PrefsFileCheck check = ReadPrefsFile(backup.string());
+        for (const PrefsEntry& e : check.entries)
+            if (e.key == "Money") seen = static_cast<int>(e.value.bits);
+        if (seen == wanted) return seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+    return seen;
+}
+
+TEST_F(RecoveryTest, TheBackupFollowsTheFirstSaveCleanMomentsAndEveryFewMinutes) {
+    using namespace std::chrono_literals;
+    auto options = Options();
+    options.backupInterval = 1h;
+    {
+        PreferencesStore store(options);
+        store.SetInt("Money", 1);
+        ASSERT_TRUE(store.FlushNow());
+        EXPECT_EQ(BackupMoneyBecomes(BackupFile(), 1, 5s), 1) << "the first game has a backup";
+
+        store.SetInt("Money", 2);
+        ASSERT_TRUE(store.FlushNow());
+        EXPECT_EQ(BackupMoneyBecomes(BackupFile(), 2, 200ms), 1) << "not at every save";
+
+        store.RequestBackup();  // a scene change
+        store.SetInt("Money", 3);
+        ASSERT_TRUE(store.FlushNow());
+        EXPECT_EQ(BackupMoneyBecomes(BackupFile(), 3, 5s), 3);
+    }
+    options.backupInterval = 20ms;
+    PreferencesStore store(options);
+    store.SetInt("Money", 4);
+    ASSERT_TRUE(store.FlushNow());
+    std::this_thread::sleep_for(40ms);
+    store.SetInt("Money", 5);
+    ASSERT_TRUE(store.FlushNow());
+    EXPECT_EQ(BackupMoneyBecomes(BackupFile(), 5, 5s), 5) << "during play, after the interval";
+    // A backup is a plain file: reading it leaves no journal files.
+    EXPECT_FALSE(fs::exists(BackupFile().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(BackupFile().string() + "-shm"));
 }
 
 }  // namespace

@@ -113,6 +113,25 @@ TEST_F(CaseSpinTest, ASpinStopsWithASlotOnTheMarkerAndOffersItsPrize) {
     EXPECT_EQ(ClaimText(), "Your prize is" + offered->_label);
 }
 
+// Frames come at 60 a second and physics steps at 50: drawn between its last two steps, the
+// strip moves in every frame, never standing still for one and jumping two steps in the next.
+TEST_F(CaseSpinTest, TheStripMovesInEveryFrameWhileItSpins) {
+    OpenCase(true);
+    ASSERT_TRUE(Press("PrizeCase/SpinButton"));
+    Frames(6);
+    float last = StripX();
+    float smallest = 1e9f, largest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        const float moved = last - StripX();
+        smallest = std::min(smallest, moved);
+        largest = std::max(largest, moved);
+        last = StripX();
+    }
+    EXPECT_GT(smallest, 0.0f);
+    EXPECT_LT(largest, 1.5f * smallest);
+}
+
 TEST_F(CaseSpinTest, TakingThePrizePaysOnceAndTheCaseAsksForANewVideo) {
     OpenCase(true);
     ASSERT_TRUE(SpinToStop());

@@ -119,5 +119,116 @@ TEST_F(SceneTest, FiftySceneChangesLeaveNoObjectsBehind) {
     EXPECT_EQ(world.ObjectCount(), afterFirst);
 }
 
+// Scene changes asked for, and objects destroyed, from inside the scene's own components.
+struct Mutual : Component {
+    Ref<GameObject> _other;
+    bool immediate = false;
+    int after = 0;
+    static void Reflect(TypeBuilder<Mutual>& b) {
+        b.Field("_other", &Mutual::_other).Field("immediate", &Mutual::immediate);
+    }
+    void OnDestroy() override {
+        if (immediate) {
+            world().DestroyImmediate(_other.Get());
+        } else {
+            world().Destroy(_other.Get());
+        }
+        ++after;
+    }
+};
+
+struct Switcher : Component {
+    std::string scene;
+    bool inAwake = false;
+    bool switched = false;
+    int after = 0;
+    static void Reflect(TypeBuilder<Switcher>& b) {
+        b.Field("scene", &Switcher::scene).Field("inAwake", &Switcher::inAwake);
+    }
+    void Switch() {
+        if (switched) return;
+        switched = true;
+        EXPECT_TRUE(world().services().scenes->LoadSceneNow(scene));
+        ++after;  // its own object is still there: the switch waits for the next frame
+        Journal().push_back("after switch to " + scene);
+    }
+    void Awake() override {
+        if (inAwake) Switch();
+    }
+    void Update() override {
+        if (!inAwake) Switch();
+    }
+};
+
+class SceneFromInside : public ContentFixture {
+  protected:
+    SceneFromInside() {
+        types.RegisterComponent<Mutual>("Mutual");
+        types.RegisterComponent<Switcher>("Switcher");
+        Write("project.json", R"({"name": "test", "startScene": "A", "scenes": {
+            "A": "scenes/a.json", "Mutual": "scenes/mutual.json",
+            "SwitchInUpdate": "scenes/update.json", "SwitchInAwake": "scenes/awake.json"}})");
+        Write("scenes/a.json",
+              R"({"objects": [{"name": "Plain", "components": [{"type": "Probe"}]}]})");
+        Write("scenes/mutual.json", R"({"objects": [
+            {"name": "X", "id": "x", "components": [{"type": "Mutual", "_other": "#y", "immediate": true}]},
+            {"name": "Y", "id": "y", "components": [{"type": "Mutual", "_other": "#x"}]},
+            {"name": "Z", "components": [{"type": "Mutual", "_other": "#x", "immediate": true}],
+             "children": [{"name": "Zc", "components": [{"type": "Mutual", "_other": "#y", "immediate": true}]}]}]})");
+        Write("scenes/update.json", R"({"objects": [
+            {"name": "Switch", "components": [{"type": "Switcher", "scene": "A"}]}]})");
+        Write("scenes/awake.json", R"({"objects": [
+            {"name": "Switch", "components": [{"type": "Switcher", "scene": "A", "inAwake": true}]},
+            {"name": "Next", "components": [{"type": "Probe"}]}]})");
+        scenes = static_cast<SceneManager*>(
+            world.AddSystem(std::make_unique<SceneManager>(world, Library())));
+        world.services().scenes = scenes;
+    }
+    World world;
+    SceneManager* scenes = nullptr;
+};
+
+TEST_F(SceneFromInside, ASceneWhoseObjectsDestroyEachOtherAsItGoesLeavesNothing) {
+    for (const char* how : {"now", "async"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(scenes->LoadSceneNow("Mutual"));
+        world.RunFrame(1.0f / 60.0f);
+        ASSERT_EQ(world.ObjectCount(), 4u);
+        if (std::string(how) == "now") {
+            ASSERT_TRUE(scenes->LoadSceneNow("A"));
+        } else {
+            auto op = scenes->LoadSceneAsync("A");
+            ASSERT_TRUE(RunUntil(world, [&] { return op->IsDone(); }));
+        }
+        EXPECT_EQ(scenes->ActiveSceneName(), "A");
+        EXPECT_EQ(world.ObjectCount(), 1u);
+        EXPECT_NE(world.Find("Plain"), nullptr);
+    }
+}
+
+TEST_F(SceneFromInside, LoadSceneNowFromAComponentSwitchesAtTheStartOfTheNextFrame) {
+    ASSERT_TRUE(scenes->LoadSceneNow("SwitchInUpdate"));
+    Ref<GameObject> caller(world.Find("Switch"));
+    world.RunFrame(1.0f / 60.0f);  // Update asks for A
+    EXPECT_EQ(scenes->ActiveSceneName(), "SwitchInUpdate");
+    ASSERT_TRUE(caller);
+    EXPECT_EQ(caller->GetComponent<Switcher>()->after, 1);
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(scenes->ActiveSceneName(), "A");
+    EXPECT_FALSE(caller);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(SceneFromInside, LoadSceneNowFromAnAwakeLetsTheSceneFinishBuildingFirst) {
+    ASSERT_TRUE(scenes->LoadSceneNow("SwitchInAwake"));
+    // The build went on after the request: its later objects woke.
+    EXPECT_EQ(scenes->ActiveSceneName(), "SwitchInAwake");
+    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "after switch to A"), Journal().end());
+    EXPECT_NE(world.Find("Next"), nullptr);
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(scenes->ActiveSceneName(), "A");
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
 }  // namespace
 }  // namespace cardrive::platform::testing

@@ -75,7 +75,7 @@ TEST_F(PopUpAndReleaseTest, HandlesOfThreeCarSwitchesAndTheFirstCarGoAfterTheNex
     std::vector<platform::AssetHandle> handles;
     for (int i = 0; i < 4; ++i) handles.push_back(assets->LoadAsync("ui/ads"));
     ASSERT_TRUE(RunUntil([&] { return handles.back()->IsDone(); }));
-    for (auto& h : handles) AssetsUnloader::RegisterAsset(h);
+    for (auto& h : handles) AssetsUnloader::RegisterAsset(std::move(h));
     EXPECT_EQ(AssetsUnloader::RegisteredCount(), 4u);
     EXPECT_EQ(assets->LiveHandleCount(), 4u);
 
@@ -86,17 +86,18 @@ TEST_F(PopUpAndReleaseTest, HandlesOfThreeCarSwitchesAndTheFirstCarGoAfterTheNex
     EXPECT_EQ(assets->LoadedAssetCount(), 0u);
 }
 
-TEST(AssetsUnloaderOrderTest, ReleasesInRegistrationOrderAndAnEmptyListDoesNothing) {
-    std::vector<platform::AssetHandle> handles{std::make_shared<platform::AssetLoad>(),
-                                               std::make_shared<platform::AssetLoad>()};
-    for (auto& h : handles) AssetsUnloader::RegisterAsset(h);
-    std::vector<platform::AssetLoad*> released;
-    AssetsUnloader::UnloadAsset(
-        [&](const platform::AssetHandle& h) { released.push_back(h.get()); });
-    EXPECT_EQ(released, (std::vector<platform::AssetLoad*>{handles[0].get(), handles[1].get()}));
-    AssetsUnloader::UnloadAsset(
-        [&](const platform::AssetHandle& h) { released.push_back(h.get()); });
-    EXPECT_EQ(released.size(), 2u);
+TEST_F(PopUpAndReleaseTest, ALoadHeldElsewhereStaysThroughTheUnloadAndAnEmptyListDoesNothing) {
+    platform::AssetHandle kept = assets->LoadAsync("ui/ads");
+    ASSERT_TRUE(RunUntil([&] { return kept->IsDone(); }));
+    AssetsUnloader::RegisterAsset(kept);
+    ASSERT_TRUE(scenes->LoadSceneNow("City"));
+    EXPECT_EQ(AssetsUnloader::RegisteredCount(), 0u);
+    EXPECT_EQ(assets->LiveHandleCount(), 1u);
+    EXPECT_EQ(assets->LoadedAssetCount(), 1u);
+    AssetsUnloader::UnloadAsset();
+    EXPECT_EQ(assets->LoadedAssetCount(), 1u);
+    kept.Reset();
+    EXPECT_EQ(assets->LoadedAssetCount(), 0u);
 }
 
 }  // namespace

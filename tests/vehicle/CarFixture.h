@@ -47,7 +47,7 @@ class CarFixture : public ::testing::Test {
         }
         car->SetWheels(wheels);
         SetWheels(*car, std::vector<bool>(wheels.size(), true), 0.0f);  // standing on the ground
-        world.RunFrame(kStep);  // Start
+        world.RunFrame(kStep);                                          // Start
         return car;
     }
 

@@ -48,19 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"DriveLeavesTheGround", T::Drive, kAllUp, 0.0f, T::Jump, {T::Jump}},
         StyleCase{"DriftLeavesTheGround", T::Drift, kAllUp, 0.1f, T::Jump, {T::Jump}},
         StyleCase{"JumpLands", T::Jump, kAllDown, 0.0f, T::Drive, {T::Drive}},
-        StyleCase{"OneWheelDownIsLanded", T::Jump, {false, false, true, false}, 0.0f, T::Drive,
+        StyleCase{"OneWheelDownIsLanded",
+                  T::Jump,
+                  {false, false, true, false},
+                  0.0f,
+                  T::Drive,
                   {T::Drive}},
         StyleCase{"DriveSlides", T::Drive, kAllDown, 0.3f, T::Drift, {T::Drift}},
         StyleCase{"DriveSlidesLeft", T::Drive, kAllDown, -0.3f, T::Drift, {T::Drift}},
         StyleCase{"JumpSlidesInTheAir", T::Jump, kAllUp, 0.3f, T::Drift, {T::Drift}},
         StyleCase{"DriftGrips", T::Drift, kAllDown, 0.1f, T::Drive, {T::Drive}},
-        StyleCase{"LeavesTheGroundWhileSliding", T::Drive, kAllUp, 0.5f, T::Drift,
-                  {T::Jump, T::Drift}},
+        StyleCase{
+            "LeavesTheGroundWhileSliding", T::Drive, kAllUp, 0.5f, T::Drift, {T::Jump, T::Drift}},
         StyleCase{"LandsSliding", T::Jump, kAllDown, 0.5f, T::Drift, {T::Drive, T::Drift}},
         StyleCase{"InTheAirWithLittleSlipStaysJump", T::Jump, kAllUp, 0.25f, T::Jump, {}},
         StyleCase{"SlipOfExactlyAQuarterIsNoDrift", T::Drive, kAllDown, 0.25f, T::Drive, {}},
-        StyleCase{"NegativeQuarterIsNoDriftEither", T::Drift, kAllDown, -0.25f, T::Drive,
-                  {T::Drive}},
+        StyleCase{
+            "NegativeQuarterIsNoDriftEither", T::Drift, kAllDown, -0.25f, T::Drive, {T::Drive}},
         StyleCase{"DriftKeepsDrifting", T::Drift, kAllDown, 0.4f, T::Drift, {}},
         StyleCase{"DriveKeepsDriving", T::Drive, kAllDown, 0.0f, T::Drive, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -118,7 +122,8 @@ glm::vec3 VelocityOf(float kmh) {
 
 TEST_F(DrivingStyleTest, DriftAngleFollowsTheSlipAboveTenKmhOnly) {
     VehicleController* car = MakeCar();
-    auto* body = car->gameObject().AddComponent<Rigidbody>();  // no physics world: it only holds a speed
+    auto* body =
+        car->gameObject().AddComponent<Rigidbody>();  // no physics world: it only holds a speed
     SetWheels(*car, kAllDown, 0.4f);
     body->SetVelocity(VelocityOf(10.0f));
     ASSERT_EQ(car->SpeedKmh(), 10.0f);

@@ -24,6 +24,11 @@ struct Job {
     std::string error;
 };
 
+std::string FileOf(const ContentLibrary& content, const std::string& key) {
+    return content.HasAsset(key) ? content.AssetFile(key)
+                                 : std::string("not in assets/catalog.json");
+}
+
 // Every quoted text of a data file that names a model file or another template.
 void ScanReferences(const ContentLibrary& content, const std::string& file,
                     std::set<std::string>& visited, std::set<std::string>& models) {
@@ -61,31 +66,44 @@ void PreloadModels(const ContentLibrary& content, const AssetSystem::ModelPreloa
 
 }  // namespace
 
-struct AssetSystem::Impl {
+namespace detail {
+
+struct AssetStore : std::enable_shared_from_this<AssetStore> {
     struct Entry {
         int holders = 0;
         std::shared_ptr<const ObjectTemplate> templ;
         std::shared_ptr<const DataRecord> record;
     };
 
-    Impl(World& w, ContentLibrary& c) : world(w), content(c) {}
+    AssetStore(World& w, ContentLibrary& c) : world(w), content(c) {}
+
+    AssetHandle Start(std::string key, const std::shared_ptr<Job>& job) {
+        auto hold = std::make_shared<AssetHandle::Hold>();
+        hold->load = std::make_shared<AssetLoad>();
+        hold->load->_key = std::move(key);
+        hold->store = weak_from_this();
+        ++liveHandles;
+        Poll(hold->load, job, world.time().frameCount + 1);
+        return AssetHandle(std::move(hold));
+    }
 
     // Completions are picked up on the main thread: the worker never touches the world, so a
     // world torn down before this system leaves nothing dangling.
-    void Poll(const AssetHandle& handle, const std::shared_ptr<Job>& job, std::uint64_t notBefore) {
-        std::weak_ptr<int> token = alive;
+    void Poll(const std::shared_ptr<AssetLoad>& load, const std::shared_ptr<Job>& job,
+              std::uint64_t notBefore) {
         world.mainThread().Post(
-            [this, token, handle, job] {
-                if (token.expired()) return;
+            [store = weak_from_this(), load, job] {
+                auto self = store.lock();
+                if (!self) return;
                 bool ready;
                 {
                     std::lock_guard lock(job->mutex);
                     ready = job->ready;
                 }
                 if (!ready) {
-                    Poll(handle, job, world.time().frameCount + 1);
+                    self->Poll(load, job, self->world.time().frameCount + 1);
                 } else {
-                    Complete(*handle, *job);
+                    self->Complete(*load, *job);
                 }
             },
             notBefore);
@@ -110,40 +128,45 @@ struct AssetSystem::Impl {
                 if (job.record) e.record = job.record;
                 if (i < job.records.size()) e.record = job.records[i];
             }
-            held[&load] = job.keys;
+            load._heldKeys = job.keys;
         }
         load.completed.Invoke(load);
     }
 
+    // The last handle of a load went.
+    void Release(AssetLoad& load) {
+        load._released = true;
+        --liveHandles;
+        for (const std::string& key : load._heldKeys) {
+            auto entry = loaded.find(key);
+            if (entry != loaded.end() && --entry->second.holders <= 0) loaded.erase(entry);
+        }
+        load._heldKeys.clear();
+    }
+
     World& world;
     ContentLibrary& content;
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
     std::map<std::string, Entry> loaded;
-    std::map<const AssetLoad*, std::vector<std::string>> held;
     std::size_t liveHandles = 0;
     AssetSystem::ModelPreloader preloadModels;
     WorkerThread worker;  // last: joined before the rest goes
 };
 
+}  // namespace detail
+
+AssetHandle::Hold::~Hold() {
+    if (auto s = store.lock()) s->Release(*load);
+}
+
 AssetSystem::AssetSystem(World& world, ContentLibrary& content)
-    : _impl(std::make_unique<Impl>(world, content)) {}
+    : _store(std::make_shared<detail::AssetStore>(world, content)) {}
 
 AssetSystem::~AssetSystem() = default;
 
-namespace {
-std::string FileOf(const ContentLibrary& content, const std::string& key) {
-    return content.HasAsset(key) ? content.AssetFile(key)
-                                 : std::string("not in assets/catalog.json");
-}
-}  // namespace
-
 AssetHandle AssetSystem::LoadAsync(std::string_view key) {
-    auto handle = std::make_shared<AssetLoad>();
-    handle->_key = std::string(key);
     auto job = std::make_shared<Job>();
-    ++_impl->liveHandles;
-    _impl->worker.Post([&content = _impl->content, job, k = handle->_key,
-                        preload = _impl->preloadModels] {
+    _store->worker.Post([&content = _store->content, job, k = std::string(key),
+                         preload = _store->preloadModels] {
         PreparedAsset prepared = content.PrepareAsset(k);
         if (prepared) PreloadModels(content, preload, {k});
         std::lock_guard lock(job->mutex);
@@ -157,17 +180,13 @@ AssetHandle AssetSystem::LoadAsync(std::string_view key) {
         }
         job->ready = true;
     });
-    _impl->Poll(handle, job, _impl->world.time().frameCount + 1);
-    return handle;
+    return _store->Start(std::string(key), job);
 }
 
 AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
-    auto handle = std::make_shared<AssetLoad>();
-    handle->_key = std::string(label);
     auto job = std::make_shared<Job>();
-    ++_impl->liveHandles;
-    _impl->worker.Post(
-        [&content = _impl->content, job, l = handle->_key, preload = _impl->preloadModels] {
+    _store->worker.Post(
+        [&content = _store->content, job, l = std::string(label), preload = _store->preloadModels] {
             std::vector<std::shared_ptr<const DataRecord>> records;
             std::string error;
             if (!content.HasLabel(l)) {
@@ -194,34 +213,19 @@ AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
             }
             job->ready = true;
         });
-    _impl->Poll(handle, job, _impl->world.time().frameCount + 1);
-    return handle;
-}
-
-void AssetSystem::Release(const AssetHandle& handle) {
-    if (!handle || handle->_released) return;
-    handle->_released = true;
-    --_impl->liveHandles;
-    auto it = _impl->held.find(handle.get());
-    if (it == _impl->held.end()) return;
-    for (const std::string& key : it->second) {
-        auto entry = _impl->loaded.find(key);
-        if (entry != _impl->loaded.end() && --entry->second.holders <= 0)
-            _impl->loaded.erase(entry);
-    }
-    _impl->held.erase(it);
+    return _store->Start(std::string(label), job);
 }
 
 void AssetSystem::SetModelPreloader(ModelPreloader preload) {
-    _impl->preloadModels = std::move(preload);
+    _store->preloadModels = std::move(preload);
 }
 
 std::size_t AssetSystem::LiveHandleCount() const {
-    return _impl->liveHandles;
+    return _store->liveHandles;
 }
 
 std::size_t AssetSystem::LoadedAssetCount() const {
-    return _impl->loaded.size();
+    return _store->loaded.size();
 }
 
 }  // namespace cardrive::platform

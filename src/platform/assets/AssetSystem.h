@@ -16,9 +16,12 @@ namespace cardrive::platform {
 class World;
 class ObjectTemplate;
 class ContentLibrary;
+namespace detail {
+struct AssetStore;  // what is loaded, and by whom; shared with the handles that may outlive it
+}
 
-// The handle of one asynchronous load: one template or record by key, or every record under a
-// label. Completion comes on the main thread, never in the frame of the request.
+// One asynchronous load: one template or record by key, or every record under a label.
+// Completion comes on the main thread, never in the frame of the request.
 class AssetLoad : public AsyncOperation {
   public:
     bool IsDone() const override { return _done; }
@@ -30,27 +33,59 @@ class AssetLoad : public AsyncOperation {
     std::shared_ptr<const DataRecord> Record() const { return _record; }
     const std::vector<std::shared_ptr<const DataRecord>>& Records() const { return _records; }
 
-    // Runs once, on completion (at once when subscribed after completion... no: only on
-    // completion; check IsDone first).
+    // Runs once, on completion; a listener that joins later hears nothing (check IsDone).
     Event<AssetLoad&> completed;
 
   private:
-    friend class AssetSystem;
+    friend struct detail::AssetStore;
+    friend class AssetHandle;
     std::string _key;
     bool _done = false;
     bool _succeeded = false;
-    bool _released = false;
+    bool _released = false;  // its last handle went before it completed
     std::string _error;
     std::shared_ptr<const ObjectTemplate> _template;
     std::shared_ptr<const DataRecord> _record;
     std::vector<std::shared_ptr<const DataRecord>> _records;
+    std::vector<std::string> _heldKeys;  // the loaded assets it holds, once it succeeded
 };
 
-using AssetHandle = std::shared_ptr<AssetLoad>;
+// What a caller keeps of a load: a value that counts its holders. Copies hold the same load;
+// when the last copy goes (reset, destroyed with the component, routine or list that held it)
+// the load is given back, and an asset no load holds is unloaded. So a routine destroyed at its
+// wait, a spawner replaced mid-load or an early return gives its load back by itself.
+class AssetHandle {
+    struct Hold {
+        std::shared_ptr<AssetLoad> load;
+        std::weak_ptr<detail::AssetStore> store;
+        ~Hold();
+    };
+
+  public:
+    AssetHandle() = default;
+
+    AssetLoad* operator->() const { return _hold ? _hold->load.get() : nullptr; }
+    AssetLoad& operator*() const { return *_hold->load; }
+    explicit operator bool() const { return _hold != nullptr; }
+    // Gives this holder's share back now.
+    void Reset() { _hold.reset(); }
+    // What a routine waits for: co_await WaitFor{handle}.
+    std::shared_ptr<AssetLoad> Operation() const { return _hold ? _hold->load : nullptr; }
+
+    friend bool operator==(const AssetHandle& a, const AssetHandle& b) {
+        return a._hold == b._hold;
+    }
+
+  private:
+    friend struct detail::AssetStore;
+    explicit AssetHandle(std::shared_ptr<Hold> hold) : _hold(std::move(hold)) {}
+    std::shared_ptr<Hold> _hold;
+};
 
 // Loads assets named in assets/catalog.json off the main thread and keeps each loaded asset
-// while a handle to it is held. A missing key or unreadable file completes as failed with a log
-// line naming the key and the file.
+// while a handle to a load of it is held. A missing key or unreadable file completes as failed
+// with a log line naming the key and the file. Handles may outlive the system; they then hold
+// nothing.
 class AssetSystem {
   public:
     AssetSystem(World& world, ContentLibrary& content);
@@ -59,9 +94,6 @@ class AssetSystem {
     AssetHandle LoadAsync(std::string_view key);
     // Every record under a label of the catalog, in the label's order.
     AssetHandle LoadAllAsync(std::string_view label);
-    // Gives the handle back; the asset is unloaded when no handle holds it. Releasing twice
-    // is harmless.
-    void Release(const AssetHandle& handle);
 
     // Called on the loader's worker with each model file (".glb", relative to the assets
     // folder) that an asset names, itself or through the templates it refers to, before the
@@ -69,23 +101,12 @@ class AssetSystem {
     using ModelPreloader = std::function<void(const std::string& modelFile)>;
     void SetModelPreloader(ModelPreloader preload);
 
+    // Loads with a handle alive, and assets some load holds.
     std::size_t LiveHandleCount() const;
     std::size_t LoadedAssetCount() const;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> _impl;
-};
-
-// Gives a load back when it goes out of scope unless it was kept: a routine destroyed at its
-// wait (its scene went away mid-load) then releases what it was waiting for.
-struct ReleaseUnlessKept {
-    AssetSystem& assets;
-    AssetHandle handle;
-    bool kept = false;
-    ~ReleaseUnlessKept() {
-        if (!kept) assets.Release(handle);
-    }
+    std::shared_ptr<detail::AssetStore> _store;
 };
 
 }  // namespace cardrive::platform

@@ -75,21 +75,47 @@ double MidiHertz(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
-// Adds a plucked note: a few harmonics under a fast attack and an exponential decay.
+// Adds a plucked note: a few harmonics under a fast attack and an exponential decay. Each
+// harmonic turns as a rotating phasor and the decay is a running product, so no sine or
+// exponential is taken per sample (the eight-second music loop is made in a few milliseconds).
 void AddNote(AudioClip& clip, double start, double length, double hertz, double level, double decay,
              int harmonics = 3) {
+    constexpr int kMaxHarmonics = 4;
+    harmonics = std::clamp(harmonics, 1, kMaxHarmonics);
     const int rate = clip.sampleRate;
     const auto first = static_cast<std::size_t>(start * rate);
     const auto count = static_cast<std::size_t>(length * rate);
+    double re[kMaxHarmonics], im[kMaxHarmonics], stepRe[kMaxHarmonics], stepIm[kMaxHarmonics];
+    double weight[kMaxHarmonics];
+    for (int h = 0; h < harmonics; ++h) {
+        weight[h] = 1.0 / ((h + 1) * (h + 1));
+        re[h] = 1.0;
+        im[h] = 0.0;
+        stepRe[h] = std::cos(kTwoPi * hertz * (h + 1) / rate);
+        stepIm[h] = std::sin(kTwoPi * hertz * (h + 1) / rate);
+    }
+    const double fall = std::exp(-decay / rate);
+    // A 4 ms attack; the last 10 ms fade to silence, so a note cut short never clicks.
+    const auto attackEnd = static_cast<std::size_t>(0.004 * rate);
+    const auto releaseFrom = count > static_cast<std::size_t>(0.01 * rate)
+                                 ? count - static_cast<std::size_t>(0.01 * rate)
+                                 : 0;
+    double envelope = level;
     for (std::size_t i = 0; i < count && first + i < clip.samples.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double attack = std::min(1.0, t / 0.004);
-        // The last 10 ms fade to silence, so a note cut short never clicks.
-        const double release = std::min(1.0, (length - t) / 0.01);
+        double shape = 1.0;
+        if (i < attackEnd || i >= releaseFrom) {
+            const double t = static_cast<double>(i) / rate;
+            shape = std::min({1.0, t / 0.004, (length - t) / 0.01});
+        }
         double s = 0.0;
-        for (int h = 1; h <= harmonics; ++h) s += std::sin(kTwoPi * hertz * h * t) / (h * h);
-        clip.samples[first + i] +=
-            static_cast<float>(s * level * attack * release * std::exp(-t * decay));
+        for (int h = 0; h < harmonics; ++h) {
+            s += im[h] * weight[h];
+            const double r = re[h] * stepRe[h] - im[h] * stepIm[h];
+            im[h] = re[h] * stepIm[h] + im[h] * stepRe[h];
+            re[h] = r;
+        }
+        clip.samples[first + i] += static_cast<float>(s * envelope * shape);
+        envelope *= fall;
     }
 }
 
@@ -100,7 +126,8 @@ void Limit(AudioClip& clip) {
 }  // namespace
 
 std::shared_ptr<AudioClip> Music(int sampleRate) {
-    auto clip = Blank("music", sampleRate, 8.0);
+    // Half the device's rate is plenty for soft music and halves the making of it.
+    auto clip = Blank("music", std::max(sampleRate / 2, 8000), 8.0);
     // C, G, A minor, F: two seconds each; every note ends inside its bar, so the loop's seam
     // falls between notes.
     const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};

@@ -28,17 +28,25 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         world().OnComponentActivated(this);
     } else if (_enabledCalled) {
+        World::CallbackScope scope(world());
         _enabledCalled = false;
         OnDisable();
     }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroyed) {
-        Log::Warning("a routine of '" + (_gameObject ? _gameObject->name() : std::string("?")) +
-                     "' was not started: its object is inactive");
+    const std::string owner = _gameObject ? "'" + _gameObject->name() + "'" : "a lone component";
+    if (_destroying || _destroyed) {
+        Log::Warning("a routine of " + owner +
+                     " was not started: the component is being destroyed");
         return {};
     }
+    if (!_gameObject || !_gameObject->ActiveInHierarchy()) {
+        Log::Warning("a routine of " + owner + " was not started: its object is inactive");
+        return {};
+    }
+    // The first step runs now, and may destroy what it likes.
+    World::CallbackScope scope(world());
     return RoutineHandle(world().routines().Start(this, std::move(routine)));
 }
 

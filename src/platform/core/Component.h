@@ -31,7 +31,8 @@ class Component : public EngineObject {
     bool IsActiveAndEnabled() const;
 
     // Routines belong to this component: deactivating its object or destroying it ends them;
-    // disabling only the component does not.
+    // disabling only the component does not. Once its destruction has begun (in its OnDisable
+    // and OnDestroy) a component starts none: the request is refused with a warning.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
@@ -64,6 +65,7 @@ class Component : public EngineObject {
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _destroying = false;     // destruction began: it starts no routine and wakes no more
     bool _destroyed = false;
     int _routineCount = 0;
     std::size_t _behaviourIndex = 0;

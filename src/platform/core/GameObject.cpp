@@ -26,10 +26,11 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivation(bool becameActive) {
     if (_building || _destroyPending) return;
+    World::CallbackScope scope(_world);
     // Index loops: notifications may add components or children.
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if (c->_destroyed) continue;
+        if (c->_destroyed || c->_destroying) continue;
         if (becameActive) {
             _world.OnComponentActivated(c);
         } else {

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Handle.h"
 
@@ -118,6 +119,10 @@ struct WaitFor {
     // shared_ptr temporary of `co_await WaitFor{derived}` twice, freeing the operation early.
     template <class Operation>
     explicit WaitFor(const std::shared_ptr<Operation>& op) : operation(op) {}
+    // Anything that hands out its operation, such as an asset handle. The routine's frame keeps
+    // the handle itself (and with it the load) for as long as the routine lives.
+    template <class Holder, class = decltype(std::declval<const Holder&>().Operation())>
+    explicit WaitFor(const Holder& holder) : operation(holder.Operation()) {}
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

@@ -17,18 +17,24 @@ RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
 
+bool RoutineScheduler::OwnerCanRun(const RoutineState& state) {
+    return state.owner && EngineObject::IsAlive(state.ownerId) && !state.owner->_destroying &&
+           !state.owner->_destroyed;
+}
+
 std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* owner, Routine routine) {
+    if (!routine.IsValid()) return nullptr;
+    // A routine belongs to a live component that is not on its way out (a child routine
+    // awaited by a parent inherits the parent's owner): anything else would outlive it.
+    if (!owner || !owner->IsAlive() || owner->_destroying || owner->_destroyed) return nullptr;
     Routine::Handle h = routine.Release();
-    if (!h) return nullptr;
     auto state = std::make_shared<RoutineState>();
     state->handle = h;
     state->self = state;
     state->scheduler = this;
     state->owner = owner;
-    if (owner) {
-        state->ownerId = owner->Id();
-        ++owner->_routineCount;
-    }
+    state->ownerId = owner->Id();
+    ++owner->_routineCount;
     h.promise().state = state.get();
     _routines.push_back(state);
     Resume(state);  // the first step runs at once
@@ -37,6 +43,10 @@ std::shared_ptr<RoutineState> RoutineScheduler::Start(Component* owner, Routine 
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     if (!state->handle || state->finished || state->stopped) return;
+    if (!OwnerCanRun(*state)) {
+        Stop(state);  // its owner is gone or going: the routine ends where it waits
+        return;
+    }
     state->running = true;
     state->wait = WaitKind::None;
     state->operation.reset();

@@ -52,6 +52,7 @@ class RoutineScheduler {
 
   private:
     friend struct Routine::promise_type::FinalAwaiter;
+    static bool OwnerCanRun(const RoutineState& state);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(RoutineState& state);
     void Compact();

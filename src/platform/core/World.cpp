@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -46,25 +47,30 @@ GameObject* World::CreateForBuild(std::string name, Transform* parent) {
 }
 
 void World::FinishBuild(const std::vector<GameObject*>& created) {
+    CallbackScope scope(*this);
+    // Refs, not pointers: an Awake or OnEnable may destroy any object of the build.
+    std::vector<Ref<GameObject>> objects(created.begin(), created.end());
     for (GameObject* object : created) object->_building = false;
     // Awake and OnEnable in creation (file) order, for objects active in the hierarchy.
-    for (GameObject* object : created) {
-        if (!object->IsAlive() || object->_destroyPending || !object->ActiveInHierarchy()) continue;
+    for (const Ref<GameObject>& ref : objects) {
+        GameObject* object = ref.Get();
+        if (!object || object->_destroyPending || !object->ActiveInHierarchy()) continue;
         for (std::size_t i = 0; i < object->_components.size(); ++i) {
-            Component* c = object->_components[i].get();
-            if (!c->_destroyed) OnComponentActivated(c);
+            OnComponentActivated(object->_components[i].get());
+            if (!ref || object->_destroyPending) break;
         }
     }
 }
 
 void World::OnComponentActivated(Component* c) {
-    if (c->_destroyed) return;
+    if (c->_destroyed || c->_destroying) return;
+    CallbackScope scope(*this);
     if (!c->_awoken) {
         c->_awoken = true;
         RegisterBehaviour(c);
         c->Awake();
         // Awake may have deactivated the object or disabled the component.
-        if (c->_destroyed || !c->_gameObject->ActiveInHierarchy()) return;
+        if (c->_destroyed || c->_destroying || !c->_gameObject->ActiveInHierarchy()) return;
     }
     if (c->_enabled && !c->_enabledCalled) {
         c->_enabledCalled = true;
@@ -85,7 +91,8 @@ void World::Destroy(GameObject* object) {
 }
 
 void World::Destroy(Component* component) {
-    if (!component || !component->IsAlive() || component->_destroyed) return;
+    if (!component || !component->IsAlive() || component->_destroyed || component->_destroying)
+        return;
     _pendingComponentDestroys.emplace_back(component);
 }
 
@@ -98,37 +105,99 @@ void World::MarkPersistent(GameObject* object) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object || !object->IsAlive()) return;
+    if (InCallback()) {
+        // The code that asked may belong to the object, or walk over it: it goes once that
+        // code has returned. Until then it is as good as gone (no more notifications).
+        object->_destroyPending = true;
+        _deferredDestroys.emplace_back(object);
+        return;
+    }
     DestroyTree(object);
 }
 
+World::CallbackScope::~CallbackScope() {
+    // While an error unwinds, the deferred destruction waits for the next scope or frame end.
+    if (--_world._callbackDepth == 0 && std::uncaught_exceptions() == 0) {
+        _world.RunDeferredDestroys();
+    }
+}
+
+void World::RunDeferredDestroys() {
+    if (_runningDeferred) return;  // the outer drain takes up what its destruction defers
+    _runningDeferred = true;
+    while (!_deferredDestroys.empty()) {
+        _deferredBatch.swap(_deferredDestroys);
+        for (const auto& ref : _deferredBatch) {
+            if (GameObject* o = ref.Get()) DestroyTree(o);
+        }
+        _deferredBatch.clear();
+    }
+    _runningDeferred = false;
+}
+
+// Every callback below may create, destroy, enable and disable objects and components and
+// start routines. None of that can free an object here: immediate destruction waits for the
+// scope, and the walks re-read their lists by index.
 void World::DestroyTree(GameObject* object) {
+    CallbackScope scope(*this);
+    object->_destroyPending = true;
     // Children first, so a parent's OnDestroy still finds itself whole but its children gone.
-    while (!object->_transform._children.empty()) {
-        DestroyTree(&object->_transform._children.back()->Owner());
+    DestroyChildren(object);
+    for (std::size_t i = 0; i < object->_components.size(); ++i) {
+        BeginComponentDestroy(object->_components[i].get());
     }
-    // OnDisable for every component that had OnEnable: an object deactivated after its destroy
-    // was asked for skipped it then.
-    for (auto& c : object->_components) {
-        if (c->_destroyed) continue;
-        _routines.StopAllOf(c.get());
-        if (c->_enabledCalled) {
-            c->_enabledCalled = false;
-            c->OnDisable();
-        }
+    for (std::size_t i = 0; i < object->_components.size(); ++i) {
+        EndComponentDestroy(object->_components[i].get());
     }
-    for (auto& c : object->_components) {
-        if (c->_destroyed) continue;
-        if (c->_awoken) c->OnDestroy();
-        c->_destroyed = true;
-        if (c->_awoken && c->_behaviourIndex < _behaviours.size() &&
-            _behaviours[c->_behaviourIndex] == c.get()) {
-            _behaviours[c->_behaviourIndex] = nullptr;
-            _behavioursHaveHoles = true;
-        }
-        c->Retire();
-    }
+    DestroyChildren(object);  // any its callbacks created or moved under it
     object->Retire();
     Unlink(object);
+}
+
+void World::DestroyChildren(GameObject* object) {
+    auto& children = object->_transform._children;
+    while (!children.empty()) DestroyTree(&children.back()->Owner());
+}
+
+void World::DestroyComponentNow(Component* c) {
+    CallbackScope scope(*this);
+    const Ref<GameObject> owner(c->_gameObject);
+    BeginComponentDestroy(c);
+    EndComponentDestroy(c);
+    // The owner outlives the callbacks (its immediate destruction waits for this scope); the
+    // check costs nothing and keeps the rule local.
+    if (GameObject* o = owner.Get()) {
+        auto& list = o->_components;
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+            list.end());
+    }
+}
+
+void World::BeginComponentDestroy(Component* c) {
+    if (c->_destroying || c->_destroyed) return;
+    c->_destroying = true;
+    _routines.StopAllOf(c);
+    // Whoever had OnEnable gets OnDisable, also when its object was deactivated after its
+    // destroy was asked for (that deactivation skipped it).
+    if (c->_enabledCalled) {
+        c->_enabledCalled = false;
+        c->OnDisable();
+    }
+}
+
+void World::EndComponentDestroy(Component* c) {
+    if (c->_destroyed) return;
+    c->_destroying = true;  // added during the OnDisable pass: it never woke
+    _routines.StopAllOf(c);
+    if (c->_awoken) c->OnDestroy();
+    c->_destroyed = true;
+    if (c->_awoken && c->_behaviourIndex < _behaviours.size() &&
+        _behaviours[c->_behaviourIndex] == c) {
+        _behaviours[c->_behaviourIndex] = nullptr;
+        _behavioursHaveHoles = true;
+    }
+    c->Retire();
 }
 
 void World::Unlink(GameObject* object) {
@@ -185,14 +254,18 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::DestroyNonPersistent() {
     ForEachSystem([this](FrameSystem& s) { s.SceneUnloading(*this); });
-    std::vector<GameObject*> doomed;
+    // Refs: one root's OnDestroy may destroy another, at once or at the end of the frame.
+    std::vector<Ref<GameObject>> doomed;
     for (GameObject* root : _roots) {
-        if (!root->_persistent) doomed.push_back(root);
+        if (!root->_persistent) doomed.emplace_back(root);
     }
-    for (GameObject* root : doomed) DestroyImmediate(root);
+    for (const auto& ref : doomed) {
+        if (GameObject* root = ref.Get()) DestroyTree(root);
+    }
 }
 
 void World::NotifySceneLoaded(const std::string& sceneName) {
+    CallbackScope scope(*this);
     const std::size_t n = _behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _behaviours[i];
@@ -216,6 +289,19 @@ void World::RunFrame(float unscaledDeltaTime) {
     //  7. LateUpdate
     //  8. render
     //  9. end-of-frame destruction
+    //
+    // The lifecycle rule: every callback (Awake, OnEnable, Start, the updates, OnDisable,
+    // OnDestroy, scene loaded, routine steps, event listeners, button presses, physics
+    // notifications) may create, destroy, enable and disable objects and components, start and
+    // stop routines, raise events and ask for a scene change, and nothing it does can reach
+    // freed memory or skip another object's callbacks. What makes it hold:
+    //  - the frame is one CallbackScope: DestroyImmediate asked for from inside it is carried
+    //    out at 9 (Destroy always is), and LoadSceneNow activates at 1 of the next frame;
+    //  - walks over objects and components hold Refs or re-read their lists by index;
+    //  - one destroy path: OnDisable then OnDestroy per component, children before parents;
+    //  - a component whose destruction began starts no routine, and no routine is resumed
+    //    once its owner is gone.
+    CallbackScope scope(*this);
     AdvanceTime(unscaledDeltaTime);
     ForEachSystem([this](FrameSystem& s) { s.BeginFrame(*this); });
     RunPendingStarts();
@@ -299,35 +385,19 @@ void World::RunFixedSteps() {
 
 void World::DestroyPendingObjects() {
     // Destroying may queue more destruction (OnDestroy destroying others): drain until empty.
-    while (!_pendingComponentDestroys.empty() || !_pendingObjectDestroys.empty()) {
+    while (!_pendingComponentDestroys.empty() || !_pendingObjectDestroys.empty() ||
+           !_deferredDestroys.empty()) {
         std::vector<Ref<Component>> components;
         components.swap(_pendingComponentDestroys);
         for (const auto& ref : components) {
-            Component* c = ref.Get();
-            if (!c) continue;
-            GameObject& owner = c->gameObject();
-            _routines.StopAllOf(c);
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                c->OnDisable();
-            }
-            if (c->_awoken) c->OnDestroy();
-            c->_destroyed = true;
-            if (c->_awoken && c->_behaviourIndex < _behaviours.size() &&
-                _behaviours[c->_behaviourIndex] == c) {
-                _behaviours[c->_behaviourIndex] = nullptr;
-                _behavioursHaveHoles = true;
-            }
-            auto& list = owner._components;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const auto& p) { return p.get() == c; }),
-                       list.end());
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(_pendingObjectDestroys);
         for (const auto& ref : objects) {
             if (GameObject* o = ref.Get()) DestroyTree(o);
         }
+        RunDeferredDestroys();
     }
     if (_behavioursHaveHoles) {
         _behavioursHaveHoles = false;

@@ -56,7 +56,9 @@ class World {
     // Destruction takes effect at the end of the frame; children go with their parent.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
-    // Destroys now, with OnDisable and OnDestroy: for scene changes and shutdown.
+    // Destroys now, with OnDisable and OnDestroy: for scene changes, shutdown and tests. Called
+    // while component code runs (see CallbackScope) it waits until that code has returned, at
+    // the latest to the end of the frame: the code on the stack may belong to the object.
     void DestroyImmediate(GameObject* object);
     // The object (its root, if it has a parent) survives every scene change.
     void MarkPersistent(GameObject* object);
@@ -80,13 +82,31 @@ class World {
 
     // --- building many objects at once (scene loads, template instantiation): objects created
     // with BeginBuild get no notifications until FinishBuild, which runs Awake and OnEnable
-    // for their components in creation order.
+    // for their components in creation order. An object destroyed by an earlier one's Awake or
+    // OnEnable is skipped.
     GameObject* CreateForBuild(std::string name, Transform* parent = nullptr);
     void FinishBuild(const std::vector<GameObject*>& created);
 
-    // --- scene changes (used by the scene manager)
+    // --- scene changes (used by the scene manager, never from component code)
     void DestroyNonPersistent();
     void NotifySceneLoaded(const std::string& sceneName);
+
+    // --- component code on the stack
+    // Held wherever the engine calls into components (the whole frame, building, activation,
+    // destruction, a routine's first step). While one is held, destruction that frees memory
+    // and scene swaps wait: DestroyImmediate until the outermost scope ends, LoadSceneNow until
+    // the next frame.
+    class CallbackScope {
+      public:
+        explicit CallbackScope(World& world) : _world(world) { ++_world._callbackDepth; }
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+      private:
+        World& _world;
+    };
+    bool InCallback() const { return _callbackDepth > 0; }
 
     // --- the frame
     void RunFrame(float unscaledDeltaTime);
@@ -137,7 +157,14 @@ class World {
     void RunPendingStarts();
     void RunFixedSteps();
     void DestroyPendingObjects();
+    void RunDeferredDestroys();
+    // The one destroy path: a tree (children first; each object's components get OnDisable,
+    // then OnDestroy) and a single component use the same two steps per component.
     void DestroyTree(GameObject* object);
+    void DestroyChildren(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void BeginComponentDestroy(Component* component);
+    void EndComponentDestroy(Component* component);
     void Unlink(GameObject* object);
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
@@ -157,6 +184,10 @@ class World {
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<GameObject>> _pendingObjectDestroys;
     std::vector<Ref<Component>> _pendingComponentDestroys;
+    std::vector<Ref<GameObject>> _deferredDestroys;  // DestroyImmediate from component code
+    std::vector<Ref<GameObject>> _deferredBatch;     // reused while they are carried out
+    int _callbackDepth = 0;
+    bool _runningDeferred = false;
     bool _behavioursHaveHoles = false;
 };
 

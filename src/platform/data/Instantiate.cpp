@@ -126,17 +126,27 @@ std::vector<GameObject*> BuildPrototype(World& world, const Prototype& proto, Tr
             }
         }
     }
+    std::vector<Ref<GameObject>> rootRefs;
+    rootRefs.reserve(proto.roots.size());
+    for (int r : proto.roots) rootRefs.emplace_back(objects[static_cast<std::size_t>(r)]);
     world.FinishBuild(objects);
 
+    // Only the roots that are still there: an Awake or OnEnable may have destroyed any.
     std::vector<GameObject*> roots;
-    roots.reserve(proto.roots.size());
-    for (int r : proto.roots) roots.push_back(objects[static_cast<std::size_t>(r)]);
+    roots.reserve(rootRefs.size());
+    for (const auto& ref : rootRefs) {
+        if (GameObject* root = ref.Get()) roots.push_back(root);
+    }
     return roots;
 }
 
 namespace {
 const CompiledTemplate* AsCompiled(const ObjectTemplate& templ) {
     return dynamic_cast<const CompiledTemplate*>(&templ);
+}
+// Null when the copy destroyed its own root while it woke.
+GameObject* SoleRoot(const std::vector<GameObject*>& roots) {
+    return roots.empty() ? nullptr : roots.front();
 }
 }  // namespace
 
@@ -146,7 +156,7 @@ GameObject* Instantiate(World& world, const ObjectTemplate& templ, Transform* pa
         Log::Error("'" + templ.Key() + "' is not an object template with one root object");
         return nullptr;
     }
-    return BuildPrototype(world, compiled->proto, parent).front();
+    return SoleRoot(BuildPrototype(world, compiled->proto, parent));
 }
 
 GameObject* Instantiate(World& world, const ObjectTemplate& templ, Transform* parent,
@@ -158,7 +168,7 @@ GameObject* Instantiate(World& world, const ObjectTemplate& templ, Transform* pa
     }
     // Set before Awake, so the copy's components already see where they are.
     RootPose pose{position, rotation};
-    return BuildPrototype(world, compiled->proto, parent, &pose).front();
+    return SoleRoot(BuildPrototype(world, compiled->proto, parent, &pose));
 }
 
 GameObject* Instantiate(World& world, const TemplateRef& ref, Transform* parent) {

@@ -31,6 +31,7 @@ class ObjectTemplate {
 
 // Builds a copy of the template under parent (or as a root), at the given local pose when given.
 // Runs Awake and OnEnable of the copy's components before returning.
+// Null when the template has not one root, or when the copy destroyed its root as it woke.
 GameObject* Instantiate(World& world, const ObjectTemplate& templ, Transform* parent = nullptr);
 GameObject* Instantiate(World& world, const ObjectTemplate& templ, Transform* parent,
                         const glm::vec3& position, const glm::quat& rotation);

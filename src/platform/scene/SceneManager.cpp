@@ -70,6 +70,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
 }
 
 void SceneManager::BeginFrame(World&) {
+    // A scene asked for "now" from inside component code goes first; it was prepared then.
+    if (_deferredNow) {
+        std::unique_ptr<Pending> now = std::move(_deferredNow);
+        Activate(*now);
+    }
     // Loads activate in the order they were asked for; a held one holds those behind it.
     while (!_pending.empty()) {
         Pending& front = *_pending.front();
@@ -124,11 +129,22 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
         Log::Error("scene '" + std::string(name) + "' failed to load:\n" + prepared.error);
         return false;
     }
-    Pending pending;
-    pending.operation = operation;
-    pending.result->scene = std::move(prepared.value);
-    pending.result->ready = true;
-    return Activate(pending);
+    auto pending = std::make_unique<Pending>();
+    pending->operation = operation;
+    pending->result->scene = std::move(prepared.value);
+    pending->result->ready = true;
+    if (_world.InCallback()) {
+        // Component code is on the stack, and the teardown would free it under its feet (the
+        // caller itself, often): the switch happens at the start of the next frame.
+        if (_deferredNow) {
+            Log::Warning("scene '" + _deferredNow->operation->_sceneName +
+                         "' was asked for now but is replaced by '" + std::string(name) +
+                         "' before it could activate");
+        }
+        _deferredNow = std::move(pending);
+        return true;
+    }
+    return Activate(*pending);
 }
 
 }  // namespace cardrive::platform

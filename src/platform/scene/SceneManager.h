@@ -45,6 +45,8 @@ class SceneManager : public FrameSystem {
     // running scene stays.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
     // Loads and activates now (the first scene at start-up, tests). False when it failed.
+    // Asked for from component code (inside a frame or any callback) the scene is prepared at
+    // once but activates at the start of the next frame, ahead of asynchronous loads.
     bool LoadSceneNow(std::string_view name);
 
     const std::string& ActiveSceneName() const { return _activeScene; }
@@ -61,6 +63,7 @@ class SceneManager : public FrameSystem {
     ContentLibrary& _content;
     std::string _activeScene;
     std::vector<std::unique_ptr<Pending>> _pending;
+    std::unique_ptr<Pending> _deferredNow;  // LoadSceneNow from component code
     std::unique_ptr<WorkerThread> _worker;  // prepares scenes off the main thread
 };
 

@@ -45,7 +45,9 @@ RaycastHit2D Physics2D::Raycast(World& world, const glm::vec2& origin, const glm
     if (!(length > 0.0f)) return best;
     const glm::vec2 dir = direction / length;
 
-    std::vector<BoxCollider2D*> colliders;
+    // Reused between casts (main thread only): the prize strip casts in every physics step.
+    static std::vector<BoxCollider2D*> colliders;
+    colliders.clear();
     world.FindObjectsOfType(colliders);
     for (BoxCollider2D* collider : colliders) {
         if (!collider->enabled()) continue;

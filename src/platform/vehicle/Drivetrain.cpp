@@ -36,7 +36,8 @@ float Drivetrain::Step(float forwardSpeed, float forward, float backward, bool e
     const float pedal = _gear < 0 ? backward : forward;
     const float speed = std::abs(forwardSpeed);
     const float inGear = std::clamp(speed / GearTopSpeed(_gear), 0.0f, 1.0f);
-    const float target = kIdleRpm + (kMaxRpm - kIdleRpm) * std::max(inGear, engineOn ? pedal * 0.25f : 0.0f);
+    const float target =
+        kIdleRpm + (kMaxRpm - kIdleRpm) * std::max(inGear, engineOn ? pedal * 0.25f : 0.0f);
     // The needle moves quickly but not at once.
     _rpm += (target - _rpm) * std::min(1.0f, dt * 12.0f);
     if (!engineOn) _rpm = 0.0f;

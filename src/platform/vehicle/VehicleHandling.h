@@ -9,24 +9,24 @@ enum class DriveType : int { Rear = 0, All = 1 };
 // How one car drives, authored per car template ("_handling"). Forces in newtons, lengths in
 // metres, angles in degrees, speeds in km/h.
 struct VehicleHandling {
-    float mass = 1200.0f;             // kg
-    float power = 90.0f;              // kW at the wheels
-    float maxDriveForce = 6000.0f;    // what the tyres can push with from rest
-    float topSpeed = 180.0f;          // km/h, where drag eats all the power
+    float mass = 1200.0f;           // kg
+    float power = 90.0f;            // kW at the wheels
+    float maxDriveForce = 6000.0f;  // what the tyres can push with from rest
+    float topSpeed = 180.0f;        // km/h, where drag eats all the power
     int gears = 5;
     DriveType drive = DriveType::Rear;
-    float brakeForce = 9000.0f;       // all wheels together
-    float handbrakeForce = 4000.0f;   // rear wheels together
-    float maxSteerAngle = 35.0f;      // at rest
-    float highSpeedSteerAngle = 8.0f; // at 120 km/h and above
-    float frontGrip = 2.2f;           // tyre friction
+    float brakeForce = 9000.0f;        // all wheels together
+    float handbrakeForce = 4000.0f;    // rear wheels together
+    float maxSteerAngle = 35.0f;       // at rest
+    float highSpeedSteerAngle = 8.0f;  // at 120 km/h and above
+    float frontGrip = 2.2f;            // tyre friction
     float rearGrip = 2.1f;
-    float handbrakeGrip = 0.55f;      // rear tyre friction while the handbrake is on
+    float handbrakeGrip = 0.55f;  // rear tyre friction while the handbrake is on
     float suspensionRestLength = 0.3f;
     float suspensionStiffness = 30.0f;  // per kg of car: 4 wheels sag 9.81 / (4 x this) m
     float suspensionDamping = 4.0f;
-    float antiRoll = 20000.0f;        // N per unit of compression difference across an axle
-    float centerOfMassHeight = 0.45f; // above the ground
+    float antiRoll = 20000.0f;         // N per unit of compression difference across an axle
+    float centerOfMassHeight = 0.45f;  // above the ground
 
     static void Reflect(StructBuilder<VehicleHandling>& type) {
         type.Field("mass", &VehicleHandling::mass)

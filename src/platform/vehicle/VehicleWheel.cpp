@@ -30,9 +30,9 @@ void VehicleWheel::PhysicsStep(const WheelContact& contact, const WheelPose& pos
                        glm::angleAxis(glm::radians(pose.spinDegrees), glm::vec3(1, 0, 0)));
     AudioSource* skid = _skid.Get();
     if (!skid) return;
-    const float slip =
-        contact.grounded ? std::max(std::abs(contact.sidewaysSlip), std::abs(contact.forwardSlip))
-                         : 0.0f;
+    const float slip = contact.grounded
+                           ? std::max(std::abs(contact.sidewaysSlip), std::abs(contact.forwardSlip))
+                           : 0.0f;
     const float loudness = std::clamp((slip - kSkidStart) / (kSkidFull - kSkidStart), 0.0f, 1.0f);
     skid->SetVolume(loudness);
     if (loudness > 0.0f && !skid->isPlaying()) skid->Play();

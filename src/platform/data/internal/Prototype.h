@@ -98,6 +98,8 @@ struct RootPose {
     glm::vec3 position;
     glm::quat rotation;
 };
+// Builds the objects and wakes them; returns the roots that are still there afterwards (an Awake
+// or OnEnable may destroy any object of the build).
 std::vector<GameObject*> BuildPrototype(World& world, const Prototype& proto, Transform* parent,
                                         const RootPose* pose = nullptr);
 

@@ -81,16 +81,17 @@ std::unique_ptr<VehiclePhysics> VehiclePhysics::Create(VehicleController& car, R
     for (const Ref<VehicleWheel>& ref : car.wheels()) {
         VehicleWheel* wheel = ref.Get();
         Wheel w;
-        const glm::vec3 rest = glm::vec3(worldToRoot * glm::vec4(wheel ? wheel->transform().Position() : glm::vec3(0), 1.0f));
+        const glm::vec3 rest = glm::vec3(
+            worldToRoot * glm::vec4(wheel ? wheel->transform().Position() : glm::vec3(0), 1.0f));
         w.connection = rest + glm::vec3(0, h.suspensionRestLength - sag, 0);
         if (wheel && wheel->transform().Parent()) {
             w.parent = wheel->transform().Parent();
             w.rootToParent = RootToLocal(root, *w.parent);
         }
         const bool front = p->wheels.size() < 2;
-        btWheelInfo& info = p->vehicle->addWheel(ToBt(w.connection - p->centerOfMass), btVector3(0, -1, 0),
-                                                 btVector3(-1, 0, 0), h.suspensionRestLength,
-                                                 wheel ? wheel->radius() : 0.35f, p->tuning, front);
+        btWheelInfo& info = p->vehicle->addWheel(
+            ToBt(w.connection - p->centerOfMass), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+            h.suspensionRestLength, wheel ? wheel->radius() : 0.35f, p->tuning, front);
         info.m_rollInfluence = 0.04f;
         info.m_frictionSlip = front ? h.frontGrip : h.rearGrip;
         p->wheels.push_back(w);
@@ -133,8 +134,8 @@ WheelContact VehiclePhysics::Contact(std::size_t i) const {
 WheelPose VehiclePhysics::Pose(std::size_t i) const {
     const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(i));
     const Wheel& w = wheels[i];
-    const float length = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
-                                                           : restLength;
+    const float length =
+        info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : restLength;
     const glm::vec3 center = w.connection - glm::vec3(0, length, 0);
     WheelPose pose;
     pose.localPosition = glm::vec3(w.rootToParent * glm::vec4(center, 1.0f));
@@ -147,7 +148,8 @@ float VehiclePhysics::Compression(std::size_t i) const {
     const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(i));
     if (!info.m_raycastInfo.m_isInContact) return 0.0f;
     const float travel = std::max(1e-3f, info.m_maxSuspensionTravelCm * 0.01f);
-    return std::clamp((restLength - info.m_raycastInfo.m_suspensionLength) / travel + 0.5f, 0.0f, 1.0f);
+    return std::clamp((restLength - info.m_raycastInfo.m_suspensionLength) / travel + 0.5f, 0.0f,
+                      1.0f);
 }
 
 void VehiclePhysics::Apply(std::size_t i, const WheelCommand& command, float dt) {
@@ -165,7 +167,8 @@ void VehiclePhysics::PushAt(std::size_t i, float upForce) {
     const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(i));
     if (!info.m_raycastInfo.m_isInContact) return;
     const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
-    body->applyForce(up * upForce, info.m_raycastInfo.m_hardPointWS - body->getCenterOfMassPosition());
+    body->applyForce(up * upForce,
+                     info.m_raycastInfo.m_hardPointWS - body->getCenterOfMassPosition());
 }
 
 void VehiclePhysics::ResetSuspension() {

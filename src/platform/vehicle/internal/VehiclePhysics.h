@@ -46,9 +46,9 @@ struct VehiclePhysics {
     btRaycastVehicle::btVehicleTuning tuning;
     std::unique_ptr<btRaycastVehicle> vehicle;
     struct Wheel {
-        Transform* parent = nullptr;     // the wheel object's parent, for its model pose
-        glm::mat4 rootToParent{1.0f};    // car root space to that parent's space
-        glm::vec3 connection{0.0f};      // in car root space
+        Transform* parent = nullptr;   // the wheel object's parent, for its model pose
+        glm::mat4 rootToParent{1.0f};  // car root space to that parent's space
+        glm::vec3 connection{0.0f};    // in car root space
     };
     std::vector<Wheel> wheels;
     glm::vec3 centerOfMass{0.0f};  // in car root space

@@ -1,0 +1,54 @@
+#include "career/ParkingTimer.h"
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace cardrive {
+
+using platform::Ref;
+using platform::Routine;
+
+void ParkingTimer::Reflect(platform::TypeBuilder<ParkingTimer>& type) {
+    type.Field("_text", &ParkingTimer::_text).Field("_timeToWin", &ParkingTimer::_timeToWin);
+}
+
+Routine ParkingTimer::CheckTime() {
+    return Run(Ref<ParkingTimer>(this));
+}
+
+void ParkingTimer::TrackRun(platform::RoutineHandle run) {
+    // A new entry counts the whole time again: the run before it has no say any more.
+    if (_run.IsRunning()) _run.Stop();
+    _run = std::move(run);
+}
+
+void ParkingTimer::CancelCheck() {
+    if (_run.IsRunning()) _run.Stop();
+    gameObject().SetActive(false);
+}
+
+Routine ParkingTimer::Run(Ref<ParkingTimer> self) {
+    ParkingTimer* timer = self.Get();
+    if (!timer || !timer->IsEnabled) co_return;
+    const float step = timer->world().time().fixedDeltaTime;
+    const float timeToWin = timer->_timeToWin;
+    timer->_isCompleted = false;
+    // Elapsed time as steps times the step length, so it meets _timeToWin exactly rather than
+    // drifting past it by rounding.
+    int steps = 0;
+    while (static_cast<float>(steps) * step < timeToWin) {
+        timer = self.Get();
+        if (!timer || !timer->gameObject().ActiveInHierarchy()) co_return;
+        ++steps;
+        const float left = timeToWin - static_cast<float>(steps) * step;
+        if (platform::Text* text = timer->_text.Get())
+            text->SetText(std::to_string(static_cast<int>(left) + 1));
+        co_await platform::WaitSeconds{step};
+    }
+    timer = self.Get();
+    if (timer && timer->gameObject().ActiveInHierarchy()) timer->_isCompleted = true;
+}
+
+}  // namespace cardrive

@@ -1,0 +1,73 @@
+#include "prize_case/PrizeContentRules.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/data/ContentCheck.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/TypeRegistry.h"
+#include "prize_case/Prize.h"
+
+namespace cardrive {
+
+namespace {
+
+using platform::ContentCheckReport;
+using platform::ContentLibrary;
+
+void CheckTable(const nlohmann::json& spawner, const ContentLibrary& library,
+                const std::string& file, ContentCheckReport& report) {
+    if (!spawner.contains("_prizes") || !spawner["_prizes"].is_array()) return;
+    float sum = 0.0f;
+    for (const auto& entry : spawner["_prizes"]) {
+        if (!entry.is_string()) continue;
+        const std::string text = entry.get<std::string>();
+        if (text.rfind("asset:", 0) != 0) continue;
+        const auto record = library.PrepareRecord(text.substr(6));
+        const auto* prize = dynamic_cast<const Prize*>(record.value.get());
+        if (!prize) continue;  // the general check reports records that do not load
+        // The same running sum in single precision as the draw makes.
+        sum += prize->Probability;
+    }
+    if (std::abs(sum - 1.0f) > 1e-5f) {
+        report.Error(file + ": CaseSlotSpawner._prizes add up to " + std::to_string(sum) +
+                     ", not 1: " +
+                     (sum > 1.0f ? "the prizes after the sum passes 1 are never drawn"
+                                 : "the last prize takes every draw left over") +
+                     "; change their Probability so that they add up to 1");
+    }
+}
+
+void Walk(const nlohmann::json& node, const ContentLibrary& library, const std::string& file,
+          ContentCheckReport& report) {
+    if (!node.is_object()) return;
+    if (node.contains("components") && node["components"].is_array()) {
+        for (const auto& c : node["components"]) {
+            if (c.is_object() && c.value("type", "") == "CaseSlotSpawner")
+                CheckTable(c, library, file, report);
+        }
+    }
+    for (const char* list : {"children", "objects"}) {
+        if (node.contains(list) && node[list].is_array()) {
+            for (const auto& child : node[list]) Walk(child, library, file, report);
+        }
+    }
+}
+
+}  // namespace
+
+void RegisterPrizeContentRules(platform::TypeRegistry& registry) {
+    registry.AddContentRule("prize tables add up to 1",
+                            [](const ContentLibrary& library, ContentCheckReport& report) {
+                                for (const std::string& scene : library.SceneNames()) {
+                                    const std::string file = library.SceneFile(scene);
+                                    std::string text;
+                                    if (!library.ReadText(file, text)) continue;
+                                    auto root = nlohmann::json::parse(text, nullptr, false);
+                                    if (!root.is_discarded()) Walk(root, library, file, report);
+                                }
+                            });
+}
+
+}  // namespace cardrive
