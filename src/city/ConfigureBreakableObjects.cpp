@@ -21,7 +21,7 @@ void CollectNamed(platform::GameObject& object, const std::string& name,
     if (!object.ActiveInHierarchy()) return;
     if (object.name() == name) out.push_back(&object);
     for (platform::Transform* child : object.transform().Children()) {
-        CollectNamed(child->gameObject(), name, out);
+        CollectNamed(child->Owner(), name, out);
     }
 }
 }  // namespace
@@ -46,7 +46,7 @@ void ConfigureBreakableObjects::ConfigureObjects() {
         }
         // A copy: equipping adds nothing to the children list, but stays safe if it did.
         std::vector<platform::Transform*> direct(children.begin(), children.end());
-        for (platform::Transform* child : direct) Equip(child->gameObject());
+        for (platform::Transform* child : direct) Equip(child->Owner());
     }
 }
 

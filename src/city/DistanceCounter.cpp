@@ -77,7 +77,9 @@ void DistanceCounter::OnStateChanged(TypeOfRace type) {
             Run(Converter());
             if (counter) counter->Initilize("Drift");
             break;
-        case TypeOfRace::Drive: Run(StartCount(StringConstants::DriveCounter)); break;
+        case TypeOfRace::Drive:
+            Run(StartCount(StringConstants::DriveCounter));
+            break;
     }
 }
 

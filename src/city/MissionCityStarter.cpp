@@ -28,7 +28,9 @@ void MissionCityUiListener::EnableUI(std::function<void()> _onStartButtonPress) 
         button->onClick.Subscribe(this, std::move(_onStartButtonPress));
 }
 
-void MissionCityUiListener::DestroyUI() { world().Destroy(&gameObject()); }
+void MissionCityUiListener::DestroyUI() {
+    world().Destroy(&gameObject());
+}
 
 void MissionCityStarter::Reflect(platform::TypeBuilder<MissionCityStarter>& type) {
     type.Field("_missionLoader", &MissionCityStarter::_missionLoader)

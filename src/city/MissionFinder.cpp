@@ -16,7 +16,8 @@ void MissionFinderUI::Reflect(platform::TypeBuilder<MissionFinderUI>& type) {
 }
 
 void MissionFinderUI::InjectMethod(std::function<void(bool)> _toggleAction) {
-    if (ToggleButton* toggle = _findToggle.Get()) toggle->Instantiate(false, std::move(_toggleAction));
+    if (ToggleButton* toggle = _findToggle.Get())
+        toggle->Instantiate(false, std::move(_toggleAction));
 }
 
 void MissionFinder::Reflect(platform::TypeBuilder<MissionFinder>& type) {
@@ -62,6 +63,8 @@ void MissionFinder::PickTarget() {
         const MissionCityStarter* starter = ref.Get();
         if (!starter || !starter->IsInPlay()) continue;
         const float d = glm::distance(from, starter->transform().Position());
+        // The zone the car stands at is reached: the guide leads on to the next one.
+        if (d < kReachedDistance) continue;
         if (d < best) {
             best = d;
             Target = platform::Ref<platform::GameObject>(&starter->gameObject());
@@ -127,6 +130,8 @@ void MiniMapCamera::GetCar(platform::VehicleController* data) {
     transform().SetLocalPosition(glm::vec3(0.0f, 10.0f, 0.0f));
 }
 
-void MiniMapCamera::LateUpdate() { transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void MiniMapCamera::LateUpdate() {
+    transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
 
 }  // namespace cardrive

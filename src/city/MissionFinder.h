@@ -7,6 +7,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace cardrive {
 

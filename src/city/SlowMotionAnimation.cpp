@@ -18,8 +18,12 @@ bool SlowMotionAnimation::CheckDistance(const platform::Transform& point) const 
     return hit.distance > kNearest;
 }
 
-void SlowMotionAnimation::StartSlowmotion() { _world.time().timeScale = kSlowScale; }
+void SlowMotionAnimation::StartSlowmotion() {
+    _world.time().timeScale = kSlowScale;
+}
 
-void SlowMotionAnimation::StopSlowmotion() { _world.time().timeScale = 1.0f; }
+void SlowMotionAnimation::StopSlowmotion() {
+    _world.time().timeScale = 1.0f;
+}
 
 }  // namespace cardrive

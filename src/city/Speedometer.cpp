@@ -6,7 +6,8 @@
 namespace cardrive {
 
 void Speedometer::Reflect(platform::TypeBuilder<Speedometer>& type) {
-    type.Field("_dashboard", &Speedometer::_dashboard).Field("_speedText", &Speedometer::_speedText);
+    type.Field("_dashboard", &Speedometer::_dashboard)
+        .Field("_speedText", &Speedometer::_speedText);
 }
 
 void Speedometer::Update() {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "city/BreakableObject.h"
-#include "city/ConfigureBreakableObjects.h"
 #include "career/CollisionProps.h"
+#include "city/BreakableObject.h"
 #include "city/CityFixture.h"
+#include "city/ConfigureBreakableObjects.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
 namespace cardrive::testing {
@@ -107,7 +108,7 @@ class ConfigureBreakableObjectsTest : public CityFixture {
             platform::GameObject* o = r;
             for (const std::string& name : {path.substr(path.find('/', hash) + 1)}) {
                 for (platform::Transform* child : o->transform().Children()) {
-                    if (child->gameObject().name() == name) return &child->gameObject();
+                    if (child->Owner().name() == name) return &child->Owner();
                 }
             }
         }
@@ -138,8 +139,9 @@ TEST_F(ConfigureBreakableObjectsTest, EquipsTheDirectChildrenOfEveryActiveObject
         int colliders;
         int props;
     };
-    for (const Case& c : {Case{"Fence/PostA", 1, 1}, Case{"Fence/PostB", 1, 1}, Case{"Fence/PostB/Cap", 0, 0},
-                          Case{"Fence#1/PostC", 1, 1}, Case{"Street/Sign", 1, 1}, Case{"Hidden/Fence/Post", 0, 0}}) {
+    for (const Case& c : {Case{"Fence/PostA", 1, 1}, Case{"Fence/PostB", 1, 1},
+                          Case{"Fence/PostB/Cap", 0, 0}, Case{"Fence#1/PostC", 1, 1},
+                          Case{"Street/Sign", 1, 1}, Case{"Hidden/Fence/Post", 0, 0}}) {
         EXPECT_EQ(Count(c.path, true), c.colliders) << c.path;
         EXPECT_EQ(Count(c.path, false), c.props) << c.path;
     }

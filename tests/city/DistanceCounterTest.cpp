@@ -1,11 +1,10 @@
-#include "city/DistanceCounter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "city/CityFixture.h"
 #include "city/CounterUI.h"
+#include "city/DistanceCounter.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "shell/StringConstants.h"
@@ -21,7 +20,8 @@ const char* const kSummary = R"({ "name": "Summary", "id": "summary", "component
 
 // A car without wheels that glides without gravity at the speed a test gives it, over a
 // ground 3 units below; the counter, its panel and the converter of a city.
-const char* const kCity = R"({ "name": "Car", "id": "car", "tag": "Player", "transform": { "position": [0, 3, 0] },
+const char* const kCity =
+    R"({ "name": "Car", "id": "car", "tag": "Player", "transform": { "position": [0, 3, 0] },
     "components": [ { "type": "Rigidbody", "mass": 1000, "useGravity": false },
                     { "type": "VehicleController" } ] },
   { "name": "Ground", "transform": { "position": [0, -0.5, 0] },
@@ -46,7 +46,9 @@ class DistanceCounterTest : public CityFixture {
         Car().SetEnabled(false);
         Counter().OnGettingCar(&Car());
     }
-    platform::VehicleController& Car() { return *Find("Car")->GetComponent<platform::VehicleController>(); }
+    platform::VehicleController& Car() {
+        return *Find("Car")->GetComponent<platform::VehicleController>();
+    }
     DistanceCounter& Counter() { return *world->FindObjectOfType<DistanceCounter>(); }
     void SetSpeedKmh(float kmh) { _speed = kmh / 3.6f; }
     // Frames at the given rate, the car held at its speed.
@@ -162,7 +164,8 @@ TEST_F(DistanceCounterTest, ASecondCarReplacesTheFirstSoNothingIsCountedTwice) {
     EXPECT_EQ(Counter().enumerator.size(), 1u);
 }
 
-class DistanceCounterFrameRate : public DistanceCounterTest, public ::testing::WithParamInterface<int> {};
+class DistanceCounterFrameRate : public DistanceCounterTest,
+                                 public ::testing::WithParamInterface<int> {};
 
 TEST_P(DistanceCounterFrameRate, TheSameDriveStoresTheSameDistance) {
     SetSpeedKmh(90.0f);  // 25 m/s

@@ -16,7 +16,8 @@ const char* const kPanel = R"({ "name": "StartPanel", "id": "panel", "components
   "children": [ { "name": "Start", "id": "start", "components": [ { "type": "Button" } ] } ] })";
 
 // Three zones, 50, 200 and 120 m from the car's start, along one road; a route guide over it.
-const char* const kZones = R"({ "name": "ZoneNear", "id": "near", "transform": { "position": [0, 0, 50] }, "components": [
+const char* const kZones =
+    R"({ "name": "ZoneNear", "id": "near", "transform": { "position": [0, 0, 50] }, "components": [
     { "type": "BoxCollider", "isTrigger": true, "size": [8, 4, 8] },
     { "type": "MissionCityStarter", "_uiListener": "template:panel", "_missionIndex": 0, "_missionType": 0 } ] },
   { "name": "ZoneFar", "id": "far", "transform": { "position": [0, 0, 200] }, "components": [
@@ -44,10 +45,16 @@ class MissionZoneTest : public CityFixture {
         Finder().InjectCar(car->GetComponent<platform::VehicleController>());
         world->FindObjectOfType<platform::NavMeshSurface>()->WaitUntilBuilt();
     }
-    MissionCityStarter& Zone(const char* name) { return *Find(name)->GetComponent<MissionCityStarter>(); }
+    MissionCityStarter& Zone(const char* name) {
+        return *Find(name)->GetComponent<MissionCityStarter>();
+    }
     MissionFinder& Finder() { return *world->FindObjectOfType<MissionFinder>(); }
-    int LinePoints() { return Find("Route")->GetComponent<platform::LineRenderer>()->positionCount(); }
-    glm::vec3 LineEnd() { return Find("Route")->GetComponent<platform::LineRenderer>()->points().back(); }
+    int LinePoints() {
+        return Find("Route")->GetComponent<platform::LineRenderer>()->positionCount();
+    }
+    glm::vec3 LineEnd() {
+        return Find("Route")->GetComponent<platform::LineRenderer>()->points().back();
+    }
     int Panels() { return CountRoots("StartPanel"); }
 
     platform::GameObject* car = nullptr;

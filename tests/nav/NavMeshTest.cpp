@@ -1,6 +1,6 @@
-#include "platform/nav/NavMesh.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/nav/NavMesh.h"
 
 namespace cardrive::platform {
 namespace {

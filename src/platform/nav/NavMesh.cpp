@@ -62,7 +62,9 @@ struct NavMesh::Impl {
 
 NavMesh::~NavMesh() = default;
 
-int NavMesh::PolygonCount() const { return _impl ? _impl->polygons : 0; }
+int NavMesh::PolygonCount() const {
+    return _impl ? _impl->polygons : 0;
+}
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, std::string& error) {
     const int nverts = static_cast<int>(geometry.vertices.size());
@@ -94,8 +96,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, std::string
 
     rcContext ctx(false);
     Owned<rcHeightfield, rcFreeHeightField> hf{rcAllocHeightfield()};
-    if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                      cfg.ch)) {
+    if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                      cfg.cs, cfg.ch)) {
         error = "the height field could not be made";
         return nullptr;
     }
@@ -188,7 +190,8 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshP
     const float reach[3] = {20.0f, 10.0f, 20.0f};
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(impl.query->findNearestPoly(&from.x, reach, &impl.filter, &startRef, start)) ||
+    if (dtStatusFailed(
+            impl.query->findNearestPoly(&from.x, reach, &impl.filter, &startRef, start)) ||
         dtStatusFailed(impl.query->findNearestPoly(&to.x, reach, &impl.filter, &endRef, end)) ||
         !startRef || !endRef) {
         return false;

@@ -18,7 +18,9 @@ struct NavArea {
     glm::vec2 size{1.0f};
     float yaw = 0.0f;
     static void Reflect(StructBuilder<NavArea>& type) {
-        type.Field("center", &NavArea::center).Field("size", &NavArea::size).Field("yaw", &NavArea::yaw);
+        type.Field("center", &NavArea::center)
+            .Field("size", &NavArea::size)
+            .Field("yaw", &NavArea::yaw);
     }
 };
 
