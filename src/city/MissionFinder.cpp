@@ -109,7 +109,9 @@ void MissionFinder::Display() {
     line->SetPositionCount(count);
     for (int i = 0; i < count; ++i) {
         // The line starts at the car itself, not at the mesh point nearest to it.
-        line->SetPosition(i, i == 0 ? from : _currentPath.corners[static_cast<std::size_t>(i)]);
+        const glm::vec3 point = i == 0 ? from : _currentPath.corners[static_cast<std::size_t>(i)];
+        // Lifted off the asphalt so the ribbon never flickers into the road.
+        line->SetPosition(i, {point.x, point.y + kLineLift, point.z});
     }
 }
 
