@@ -42,6 +42,9 @@ Routine InternetConnectionCheck::Probe(std::string url) {
     co_await WaitFor{request};
     if (request->Succeeded()) co_return;
     Log::Info("no connection (" + request->Error() + ")");
+    // The player chose to play offline while this probe was under way.
+    AppPlatform* app = AppPlatform::Of(world());
+    if (!app || app->ProbeUrl().empty()) co_return;
     if (!_errorPopUp) {
         Log::Error("InternetConnectionCheck._errorPopUp has no template ('" + _errorPopUp.key +
                    "')");

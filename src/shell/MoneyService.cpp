@@ -11,6 +11,17 @@
 
 namespace cardrive {
 
+std::string GroupedMoney(int amount) {
+    const std::string digits =
+        std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return amount < 0 ? "-" + out : out;
+}
+
 using namespace platform;
 
 namespace {
@@ -30,7 +41,7 @@ void MoneyUISystem::Reflect(TypeBuilder<MoneyUISystem>& type) {
 }
 
 void MoneyUISystem::UpdateMoneyVisuals(int value) {
-    if (Text* text = _moneyText.Get()) text->SetText(std::to_string(value));
+    if (Text* text = _moneyText.Get()) text->SetText(GroupedMoney(value));
 }
 
 void MoneyService::Reflect(TypeBuilder<MoneyService>& type) {

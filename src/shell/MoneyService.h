@@ -11,6 +11,9 @@
 
 namespace cardrive {
 
+// An amount of money as the player reads it: digits in groups of three ("12,500").
+std::string GroupedMoney(int amount);
+
 // A money display: shows the balance as plain digits.
 class MoneyUISystem : public platform::Component {
   public:

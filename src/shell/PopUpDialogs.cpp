@@ -1,5 +1,9 @@
 #include "shell/PopUpDialogs.h"
 
+#include <vector>
+
+#include "platform/app/AppPlatform.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "shell/SceneLoaderSystem.h"
 
@@ -36,11 +40,22 @@ void UnlockPopUP::Return() {
 }
 
 void InternetPopUp::Reflect(TypeBuilder<InternetPopUp>& type) {
-    type.Operation("TryAgain", &InternetPopUp::TryAgain);
+    type.Operation("TryAgain", &InternetPopUp::TryAgain)
+        .Operation("PlayOffline", &InternetPopUp::PlayOffline);
 }
 
 void InternetPopUp::TryAgain() {
     SceneLoaderSystem::RestartScene(world());
+}
+
+void InternetPopUp::PlayOffline() {
+    // An empty probe address is the check turned off; it holds for this run only, as the
+    // address comes from the project again at the next start.
+    if (AppPlatform* app = AppPlatform::Of(world())) app->SetProbeUrl({});
+    std::vector<InternetPopUp*> dialogs;
+    world().FindObjectsOfType(dialogs, false);
+    for (InternetPopUp* dialog : dialogs) world().Destroy(&dialog->gameObject());
+    Log::Info("playing offline: the connection is not checked again until the game restarts");
 }
 
 }  // namespace cardrive

@@ -35,6 +35,9 @@ class InternetPopUp : public platform::Component {
   public:
     static void Reflect(platform::TypeBuilder<InternetPopUp>& type);
     void TryAgain();
+    // The way on without a connection: turns the connectivity check off until the game
+    // starts again and closes every no-connection dialog.
+    void PlayOffline();
 };
 
 }  // namespace cardrive

@@ -74,7 +74,17 @@ void SceneLoaderSystem::OpenRateUs() {
         Log::Warning("cannot open the store page: the platform offers no address handler");
         return;
     }
-    app->OpenURL("market://details?id=" + app->PackageId());
+    // A desktop has no application store to hand a store scheme to: the game's page is an
+    // https address, set in the project.
+    const std::string& page = app->StoreUrl();
+    if (page.rfind("https://", 0) != 0) {
+        Log::Warning(page.empty() ? std::string("assets/project.json has no \"storeUrl\": "
+                                                "Rate us has no store page to open")
+                                  : "assets/project.json: \"storeUrl\" '" + page +
+                                        "' is not an https address; Rate us opens nothing");
+        return;
+    }
+    app->OpenURL(page);
 }
 
 void InitialRootStart::Reflect(TypeBuilder<InitialRootStart>& type) {

@@ -44,6 +44,10 @@ void ColorTuneShop::Initialize(bool IsNeon, bool IsAlphaSliderNeed,
     }
 }
 
+void ColorTuneShop::ShowTitle(const std::string& title) {
+    if (ColorTuneShopUI* ui = _UiShop.Get()) ui->ShowTitleAndPrice(title, price);
+}
+
 void ColorTuneShop::onTuneChanged(Color value) {
     TuneComponent<Color>* tune = _tune.Get();
     if (!tune) return;

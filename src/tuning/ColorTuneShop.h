@@ -14,6 +14,8 @@ class ColorTuneShop : public TuneShop<platform::Color> {
   public:
     static void Reflect(platform::TypeBuilder<ColorTuneShop>& type);
 
+    // The screen's title and the price on its Buy button.
+    void ShowTitle(const std::string& title);
     void Initialize(bool IsNeon, bool IsAlphaSliderNeed,
                     TuneComponent<platform::Color>* tuneComponent, MoneyService* money,
                     std::function<void()> _actionAfterReturn, std::string SaveKey,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "shell/MoneyService.h"
 
 namespace cardrive {
 
@@ -13,7 +14,8 @@ void ColorTuneShopUI::Reflect(platform::TypeBuilder<ColorTuneShopUI>& type) {
         .Field("_neonButton", &ColorTuneShopUI::_neonButton)
         .Field("_buyButton", &ColorTuneShopUI::_buyButton)
         .Field("_backButton", &ColorTuneShopUI::_backButton)
-        .Field("_colorPicker", &ColorTuneShopUI::_colorPicker);
+        .Field("_colorPicker", &ColorTuneShopUI::_colorPicker)
+        .Field("_title", &ColorTuneShopUI::_title);
 }
 
 namespace {
@@ -28,6 +30,14 @@ bool NeonDark(const Color& c) {
     return Near(c.a, 0.0f) || (Near(c.r, 0.0f) && Near(c.g, 0.0f) && Near(c.b, 0.0f));
 }
 }  // namespace
+
+void ColorTuneShopUI::ShowTitleAndPrice(const std::string& title, int price) {
+    if (platform::Text* t = _title.Get()) t->SetText(title);
+    if (platform::Button* buy = _buyButton.Get()) {
+        if (platform::Text* label = platform::ButtonLabel(*buy))
+            label->SetText("Buy  " + GroupedMoney(price));
+    }
+}
 
 bool ColorTuneShopUI::PreviewDiffersFromWorn() const {
     if (_isNeon && NeonDark(_worn) && NeonDark(_preview)) return false;

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace cardrive {
 
@@ -22,6 +23,8 @@ class ColorTuneShopUI : public platform::Component {
                    std::function<void(platform::Color)> _onChangeTune,
                    std::function<void(float)> _onAlphaValueChanged, std::function<void()> _offNeon,
                    std::function<void()> _returnAction, platform::Color initialColor);
+    // What the player reads: the shop's name as its title, the price on the Buy button.
+    void ShowTitleAndPrice(const std::string& title, int price);
 
   private:
     // Buy is offered only while the preview differs from what the car wears: buying the worn
@@ -38,6 +41,7 @@ class ColorTuneShopUI : public platform::Component {
     platform::Ref<platform::Button> _buyButton;
     platform::Ref<platform::Button> _backButton;
     platform::Ref<platform::ColorPicker> _colorPicker;
+    platform::Ref<platform::Text> _title;
 };
 
 }  // namespace cardrive

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/data/DataRecord.h"
 #include "platform/data/References.h"
 #include "platform/data/TypeRegistry.h"
@@ -17,6 +19,8 @@ class ItemToSellData : public platform::DataRecord {
     int _itemIndex = 0;
     int price = 0;
     ItemBuyType _buyType = ItemBuyType::Money;
+    // The name shown under the item's icon.
+    std::string _itemName;
 };
 
 // A rim item (a wheel template) or a material item (a template whose root renderer holds the
@@ -29,7 +33,8 @@ class PrefabItemToSell : public ItemToSellData<platform::TemplateRef> {
             .Field("_itemIndex", &PrefabItemToSell::_itemIndex)
             .Field("price", &PrefabItemToSell::price)
             .Range(platform::NumberRange::NotNegative())
-            .Field("_buyType", &PrefabItemToSell::_buyType);
+            .Field("_buyType", &PrefabItemToSell::_buyType)
+            .Field("_itemName", &PrefabItemToSell::_itemName);
     }
 };
 

@@ -36,6 +36,7 @@ class PrefabTuneShop : public TuneShop<platform::TemplateRef> {
                            const platform::Ref<TuneComponent<platform::TemplateRef>>& tune);
 
     const ItemList& items() const { return _prefabItemToSell; }
+    PrefabTuneShopUI* screen() const { return _uiShop.Get(); }
 
   private:
     bool InList(int index) const {

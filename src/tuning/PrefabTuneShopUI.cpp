@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/data/ObjectTemplate.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "shell/MoneyService.h"
 #include "shell/SavedState.h"
 
 namespace cardrive {
@@ -13,7 +14,9 @@ using platform::Button;
 
 void ButtonTuneShopComponent::Reflect(platform::TypeBuilder<ButtonTuneShopComponent>& type) {
     type.Field("_icon", &ButtonTuneShopComponent::_icon)
-        .Field("_button", &ButtonTuneShopComponent::_button);
+        .Field("_button", &ButtonTuneShopComponent::_button)
+        .Field("_name", &ButtonTuneShopComponent::_name)
+        .Field("_badge", &ButtonTuneShopComponent::_badge);
 }
 
 ButtonState ButtonTuneShopComponent::GetButtonStateByIndex(const platform::PreferencesStore& prefs,
@@ -33,6 +36,22 @@ ButtonState ButtonTuneShopComponent::ChangeSelectState(ButtonState state) {
         _state = ButtonState::SelectedAndLocked;
     }
     return _state;
+}
+
+void ButtonTuneShopComponent::ShowItem(const PrefabItemToSell& item) {
+    if (platform::Text* name = _name.Get()) name->SetText(item._itemName);
+    platform::Text* badge = _badge.Get();
+    if (!badge) return;
+    const bool worn = _state == ButtonState::Selected;
+    const bool owned =
+        worn || _state == ButtonState::Available || _state == ButtonState::SelectedAndAvailable;
+    badge->SetText(worn                               ? std::string("Applied")
+                   : owned                            ? std::string("Owned")
+                   : item._buyType == ItemBuyType::Ad ? std::string("Watch Ad")
+                                                      : GroupedMoney(item.price));
+    badge->SetColor(worn    ? platform::Color{1.0f, 0.82f, 0.25f, 1.0f}
+                    : owned ? platform::Color{0.55f, 0.9f, 0.6f, 1.0f}
+                            : platform::Color{0.85f, 0.87f, 0.92f, 1.0f});
 }
 
 void ButtonTuneShopComponent::Initilize(std::function<void(ButtonState)> _onChangeState,
@@ -59,7 +78,9 @@ void PrefabTuneShopUI::Reflect(platform::TypeBuilder<PrefabTuneShopUI>& type) {
         .Field("_buyButton", &PrefabTuneShopUI::_buyButton)
         .Field("_applyButton", &PrefabTuneShopUI::_applyButton)
         .Field("_priceText", &PrefabTuneShopUI::_priceText)
-        .Field("_appliedButton", &PrefabTuneShopUI::_appliedButton);
+        .Field("_appliedButton", &PrefabTuneShopUI::_appliedButton)
+        .Field("_title", &PrefabTuneShopUI::_title)
+        .Field("_note", &PrefabTuneShopUI::_note);
 }
 
 void PrefabTuneShopUI::Initilize(ItemList data, std::function<void()> _onReturningToMainMenu_,
@@ -88,6 +109,7 @@ void PrefabTuneShopUI::Initilize(ItemList data, std::function<void()> _onReturni
             [this](int position) { ConfigureFor(position); },
             _data[static_cast<std::size_t>(i)]->_itemIcon,
             ButtonTuneShopComponent::GetButtonStateByIndex(*prefs, i, saveKey, defaultPosition), i);
+        item->ShowItem(*_data[static_cast<std::size_t>(i)]);
         _itemButtons.emplace_back(item);
     }
     if (Button* back = _backButton.Get()) {
@@ -102,6 +124,17 @@ void PrefabTuneShopUI::SetLabelAccordingToItemBuyState(const PrefabItemToSell& _
     if (!text) return;
     text->SetText(_item._buyType == ItemBuyType::Ad ? std::string("Watch Ad")
                                                     : std::to_string(_item.price));
+    if (Button* buy = _buyButton.Get()) {
+        if (platform::Text* label = platform::ButtonLabel(*buy)) {
+            label->SetText(_item._buyType == ItemBuyType::Ad ? std::string("Watch Ad")
+                                                             : "Buy  " + GroupedMoney(_item.price));
+        }
+    }
+}
+
+void PrefabTuneShopUI::ShowTitle(const std::string& title, const std::string& note) {
+    if (platform::Text* t = _title.Get()) t->SetText(title);
+    if (platform::Text* n = _note.Get()) n->SetText(note);
 }
 
 void PrefabTuneShopUI::SetBuyButtonsAccordingToIndex(ButtonState _state) {

@@ -41,6 +41,9 @@ class ButtonTuneShopComponent : public platform::Component {
     static ButtonState GetButtonStateByIndex(const platform::PreferencesStore& prefs, int index,
                                              const std::string& _saveKey, int defaultPosition = 0);
     ButtonState ChangeSelectState(ButtonState state);
+    // The item's name under its icon and a badge saying whether the car wears it, owns it, or
+    // what it costs.
+    void ShowItem(const PrefabItemToSell& item);
 
     ButtonState state() const { return _state; }
     platform::Button* button() const { return _button.Get(); }
@@ -48,6 +51,8 @@ class ButtonTuneShopComponent : public platform::Component {
   private:
     platform::Ref<platform::Image> _icon;
     platform::Ref<platform::Button> _button;
+    platform::Ref<platform::Text> _name;
+    platform::Ref<platform::Text> _badge;
     ButtonState _state = ButtonState::Locked;
 };
 
@@ -61,6 +66,8 @@ class PrefabTuneShopUI : public platform::Component {
                    std::function<void(int)> _apply, std::string saveKey, int defaultPosition = 0);
     void SetLabelAccordingToItemBuyState(const PrefabItemToSell& _item);
     void SetBuyButtonsAccordingToIndex(ButtonState _state);
+    // The shop's name, and a line of what buying here means (a material replaces the paint).
+    void ShowTitle(const std::string& title, const std::string& note);
 
     const std::vector<platform::Ref<ButtonTuneShopComponent>>& itemButtons() const {
         return _itemButtons;
@@ -76,6 +83,8 @@ class PrefabTuneShopUI : public platform::Component {
     platform::Ref<platform::Button> _applyButton;
     platform::Ref<platform::Text> _priceText;
     platform::Ref<platform::Button> _appliedButton;
+    platform::Ref<platform::Text> _title;
+    platform::Ref<platform::Text> _note;
 
     ItemList _data;
     std::function<void()> _onReturningToMainMenu;

@@ -105,6 +105,12 @@ PrefabTuneShop* UiMainTuneSelector::OpenPrefabShop(const char* what) {
     return shop;
 }
 
+namespace {
+void ShowItemShopTitle(PrefabTuneShop& shop, const char* title, const char* note) {
+    if (PrefabTuneShopUI* ui = shop.screen()) ui->ShowTitle(title, note);
+}
+}  // namespace
+
 void UiMainTuneSelector::SpawnColorBodyTuneShop() {
     CarTuneHandler* h = TunedHandler("body paint");
     if (!h) return;
@@ -112,6 +118,7 @@ void UiMainTuneSelector::SpawnColorBodyTuneShop() {
     if (ColorTuneShop* shop = OpenColorShop("body paint")) {
         shop->Initialize(false, false, h->_bodyTune.Get(), _money.Get(), ReturnStep(),
                          h->_bodyTuneSaveKey(), h->_defaultParametrs._bodyColor);
+        shop->ShowTitle("Paint");
     }
 }
 
@@ -122,6 +129,7 @@ void UiMainTuneSelector::SpawnColorGlassTuneShop() {
     if (ColorTuneShop* shop = OpenColorShop("glass")) {
         shop->Initialize(false, true, h->_glassTune.Get(), _money.Get(), ReturnStep(),
                          h->_glassTuneSaveKey(), h->_defaultParametrs._glassColor);
+        shop->ShowTitle("Glass tint");
     }
 }
 
@@ -132,6 +140,7 @@ void UiMainTuneSelector::SpawnColorNeonTuneShop() {
     if (ColorTuneShop* shop = OpenColorShop("neon")) {
         shop->Initialize(true, false, h->_neonTune.Get(), _money.Get(), ReturnStep(),
                          h->_neonTuneSaveKey(), Color::Black());
+        shop->ShowTitle("Neon underglow");
     }
 }
 
@@ -144,6 +153,8 @@ void UiMainTuneSelector::SpawnMaterialTuneShop() {
         shop->Initialize(ReturnStep(), h->_materialTune.Get(), _money.Get(),
                          h->_materialTuneSaveKey(), h->_material,
                          h->_defaultParametrs._materialIndex);
+        ShowItemShopTitle(*shop, "Body material",
+                          "A material replaces the paint with its own colour");
     }
 }
 
@@ -154,6 +165,7 @@ void UiMainTuneSelector::SpawnRingTuneShop() {
     if (PrefabTuneShop* shop = OpenPrefabShop("rim")) {
         shop->Initialize(ReturnStep(), h->_ringTune.Get(), _money.Get(), h->_ringTuneSaveKey(),
                          h->_ring, h->_defaultParametrs._ringIndex);
+        ShowItemShopTitle(*shop, "Rims", "");
     }
 }
 

@@ -150,6 +150,10 @@ struct EndCase {
     void (*end)(World&, Host*);
     bool ends;
 };
+// Named by the case, so the test's listing reads (and stays the same from run to run).
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineEndTest : public Fixture, public ::testing::WithParamInterface<EndCase> {};
 

@@ -11,6 +11,10 @@ struct ErrorCase {
     const char* expected;  // a fragment of the error text
     bool strict = false;   // unknown types and fields are errors only in the content check
 };
+// Named by the case, so the test's listing reads (and stays the same from run to run).
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataErrorTest : public ContentFixture, public ::testing::WithParamInterface<ErrorCase> {};
 

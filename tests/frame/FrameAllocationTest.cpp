@@ -179,6 +179,10 @@ struct ShopCase {
     const char* preview;     // the colour picker, or the list of item buttons
     int item;                // which item button previews; -1 for the picker
 };
+// Named by the case, so the test's listing reads (and stays the same from run to run).
+void PrintTo(const ShopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShopFrameAllocationTest : public FrameAllocationTest,
                                 public ::testing::WithParamInterface<ShopCase> {};

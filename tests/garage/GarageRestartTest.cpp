@@ -84,7 +84,7 @@ expect-pref-float BodyTune0b 0.9
 expect-pref-float GlassTune0a 0.35
 expect-pref-float NeonTune0a 0
 expect-pref-int Money 1200
-expect-text Canvas/Money 1200
+expect-text Canvas/Money 1,200
 expect-active Car_0/Wheels/Wheel_RR/RimSport
 click-label "Rims"
 click ItemShop/Panel/Items/ItemButton[1]

@@ -161,6 +161,10 @@ struct DirectoryCase {
     std::optional<std::string> home;
     std::string expected;
 };
+// Named by the case, so the test's listing reads (and stays the same from run to run).
+void PrintTo(const DirectoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DefaultDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {};
 

@@ -59,6 +59,10 @@ struct DamageCase {
     bool damageBackup;  // the backup is garbage too: defaults must load
     std::string notice;
 };
+// Named by the case, so the test's listing reads (and stays the same from run to run).
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamageTest : public PrefsFixture, public ::testing::WithParamInterface<DamageCase> {
   protected:

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "ShellFixture.h"
+#include "platform/data/ObjectTemplate.h"
 #include "platform/net/HttpClient.h"
 #include "shell/InternetConnectionCheck.h"
+#include "shell/PopUpDialogs.h"
 
 namespace cardrive::testing {
 namespace {
@@ -85,7 +87,7 @@ std::string ClosedPortUrl() {
 }
 
 constexpr const char* kPopUp =
-    R"({ "name": "InternetPopUp", "components": [ { "type": "Canvas" } ] })";
+    R"({ "name": "InternetPopUp", "components": [ { "type": "Canvas" }, { "type": "InternetPopUp" } ] })";
 
 class ConnectivityTest : public ShellFixture {
   protected:
@@ -157,6 +159,27 @@ TEST_F(ConnectivityTest, ASceneChangeDuringAProbeStartsASecondOneAndTheCheckSurv
     ASSERT_NE(Find("Check"), nullptr) << "the check is persistent";
     EXPECT_EQ(Check()->ProbesStarted(), 2);
     ASSERT_TRUE(RunUntilReal([&] { return Dialogs() == 2; }));
+}
+
+// Without a connection the player may go on offline: the dialogs close, and no probe runs
+// (nor does one already under way raise a dialog) until the game starts again.
+TEST_F(ConnectivityTest, PlayingOfflineClosesTheDialogsAndStopsTheCheckForTheRun) {
+    LocalServer silent(Behaviour::NeverAnswers);
+    StartWithProbe(silent.Url());
+    ASSERT_TRUE(RunUntilReal([&] { return silent.Accepted() == 1; }));
+    // Two dialogs from earlier probes, as two quick scene changes leave them.
+    for (int i = 0; i < 2; ++i) platform::Instantiate(*world, Check()->_errorPopUp);
+    ASSERT_EQ(Dialogs(), 2);
+    Find("InternetPopUp")->GetComponent<InternetPopUp>()->PlayOffline();
+    Frames(1);
+    EXPECT_EQ(Dialogs(), 0);
+    ASSERT_TRUE(RunUntilReal([&] { return platform::HttpClient::Of(*world).RunningCount() == 0; }));
+    Frames(3);
+    EXPECT_EQ(Dialogs(), 0) << "the probe under way timed out without a dialog";
+    ASSERT_TRUE(scenes->LoadSceneNow("Garage"));
+    Frames(3);
+    EXPECT_EQ(Check()->ProbesStarted(), 1);
+    EXPECT_EQ(Dialogs(), 0);
 }
 
 TEST_F(ConnectivityTest, AnEmptyAddressTurnsTheProbeOff) {

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ShellFixture.h"
+#include "platform/app/AppPlatform.h"
 #include "platform/core/Log.h"
 #include "shell/Loader.h"
 #include "shell/PopUpDialogs.h"
@@ -138,8 +139,40 @@ TEST_F(SceneFlowTest, TheStorePageAndAddressesGoToThePlatformAndUnsafeOnesAreRef
     Flow().OpenURL("--help");
     Flow().OpenURL("");
     Flow().OpenURL("http://example.com/\nrm");
-    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.example.test",
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/cardrive",
                                                 "https://example.com/privacy"}));
+}
+
+// Rate us opens the project's store page, and only an https one: a store scheme or a missing
+// setting means nothing on a desktop, and is named in the log instead.
+TEST(RateUsTest, OpensTheStorePageOfTheProjectOnlyWhenItIsHttps) {
+    struct Case {
+        const char* storeUrl;
+        bool opens;
+    };
+    for (const Case& c : {Case{"https://example.com/cardrive", true}, Case{"", false},
+                          Case{"market://details?id=com.cardrive.game", false},
+                          Case{"http://example.com/cardrive", false}}) {
+        SCOPED_TRACE(c.storeUrl);
+        platform::World world;
+        platform::AppConfig config;
+        config.storeUrl = c.storeUrl;
+        auto* app = static_cast<platform::AppPlatform*>(
+            world.AddSystem(std::make_unique<platform::AppPlatform>(config)));
+        std::vector<std::string> opened;
+        app->SetOpener([&](const std::string& a) {
+            opened.push_back(a);
+            return true;
+        });
+        platform::LogCapture log;
+        world.CreateGameObject("Flow")->AddComponent<SceneLoaderSystem>()->OpenRateUs();
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        if (c.opens) {
+            EXPECT_EQ(opened.front(), c.storeUrl);
+        } else {
+            EXPECT_TRUE(log.Contains("storeUrl"));
+        }
+    }
 }
 
 TEST_F(SceneFlowTest, TheSpinnerWaitsAFrameAndStandsStillWhilePaused) {

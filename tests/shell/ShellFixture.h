@@ -33,8 +33,9 @@ class ShellFixture : public EngineFixture {
         std::string list;
         for (const auto& s : scenes)
             list += (list.empty() ? "" : ", ") + ("\"" + s + "\": \"scenes/" + s + ".json\"");
-        WriteAsset("project.json", "{ \"packageId\": \"com.example.test\", \"startScene\": \"" +
-                                       start + "\", \"scenes\": {" + list + "} }");
+        WriteAsset("project.json", "{ \"packageId\": \"com.example.test\", " + storeSetting +
+                                       "\"startScene\": \"" + start + "\", \"scenes\": {" + list +
+                                       "} }");
         std::string entries;
         for (const auto& [k, f] : catalog)
             entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
@@ -64,6 +65,8 @@ class ShellFixture : public EngineFixture {
             seconds);
     }
 
+    // Set before WriteProject: the project's store page setting, with its trailing comma.
+    std::string storeSetting = "\"storeUrl\": \"https://example.com/cardrive\", ";
     // Set before Boot.
     std::string adsKey;
     platform::LocalAdProvider::Timing adTimings;

@@ -22,7 +22,7 @@ class WalletTest : public ShellFixture {
 };
 
 TEST_F(WalletTest, FirstStartShowsAndStores3000) {
-    EXPECT_EQ(Shown(), "3000");
+    EXPECT_EQ(Shown(), "3,000");
     EXPECT_TRUE(prefs->HasKey("Money"));
     EXPECT_EQ(prefs->GetInt("Money"), SavedDefaults::Money);
 }
@@ -53,7 +53,7 @@ TEST_F(WalletTest, APriceCanBePaidWhenTheBalanceCoversIt) {
             EXPECT_EQ(Wallet().Balance(), c.balance - c.price);
             EXPECT_GE(Wallet().Balance(), 0);
             EXPECT_EQ(prefs->GetInt("Money"), c.balance - c.price);
-            EXPECT_EQ(Shown(), std::to_string(c.balance - c.price));
+            EXPECT_EQ(Shown(), GroupedMoney(c.balance - c.price));
         } else if (c.price < 0) {
             Wallet().SpendMoney(c.price);  // asked anyway: refused
             EXPECT_EQ(Wallet().Balance(), c.balance);
@@ -73,9 +73,9 @@ TEST_F(WalletTest, EveryChangeNotifiesThenStoresEvenAddingNothing) {
     Wallet().AddMoney(0);
     EXPECT_EQ(told, (std::vector<int>{3000, 7}));
     EXPECT_EQ(prefs->GetInt("Money"), 3000);
-    EXPECT_EQ(Shown(), "3000");
+    EXPECT_EQ(Shown(), "3,000");
     Wallet().AddMoney(-100);
-    EXPECT_EQ(Shown(), "2900");
+    EXPECT_EQ(Shown(), "2,900");
 }
 
 TEST_F(WalletTest, EarningsNeverWrapIntoANegativeBalance) {
@@ -93,7 +93,7 @@ TEST_F(WalletTest, MoneyEarnedInOneSceneShowsInTheNext) {
     ASSERT_TRUE(scenes->LoadSceneNow("Garage"));
     EXPECT_FALSE(cityWallet);
     EXPECT_EQ(Wallet().Balance(), 3250);
-    EXPECT_EQ(Shown(), "3250");
+    EXPECT_EQ(Shown(), "3,250");
 }
 
 TEST(SavedStateTest, ComposedKeysHaveNoSeparatorSoSomePairsMeet) {
@@ -101,6 +101,14 @@ TEST(SavedStateTest, ComposedKeysHaveNoSeparatorSoSomePairsMeet) {
     EXPECT_EQ(ComposeKey("CarierMissionResult", 1, 12), ComposeKey("CarierMissionResult", 11, 2));
     EXPECT_EQ(ComposeKey("RingTuneIndex", 3, "2"), ComposeKey("RingTuneIndex", 32));
     EXPECT_EQ(ComposeKey("BodyTune", 0, "r"), "BodyTune0r");
+}
+
+// The balance reads in groups of three digits, the way the player reads money.
+TEST(GroupedMoneyTest, GroupsDigitsInThrees) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},          {999, "999"},           {1000, "1,000"},
+        {15000, "15,000"}, {1234567, "1,234,567"}, {-2500, "-2,500"}};
+    for (const auto& [amount, text] : cases) EXPECT_EQ(GroupedMoney(amount), text) << amount;
 }
 
 }  // namespace

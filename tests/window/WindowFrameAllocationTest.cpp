@@ -229,16 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Mouse(SDL_MOUSEMOTION, frame % 2 == 0 ? t.pointerTarget : SDL_Point{2, 2});
                    },
                    nullptr},
-        // The paint shop opened with a click, then its picker clicked: the colour panel shows.
-        WindowCase{"PaintShopWithTheColourPanel",
+        // The paint shop opened with a click, then a colour picked from its picker.
+        WindowCase{"PaintShopPickingAColour",
                    [](WindowFrameAllocationTest& t) {
                        t.Click("Canvas/TuneMenu/PaintButton");
                        t.Frames(20);
                        const Picture before = t.Read();
                        t.Click("ColorShop/Panel/Picker");
                        t.Frames(5);
-                       ASSERT_GT(t.Read().CountDifferent(before), 5000)
-                           << "clicking the picker did not open the colour panel";
+                       ASSERT_GT(t.Read().CountDifferent(before), 2000)
+                           << "clicking the picker did not repaint the car";
                    },
                    nullptr,
                    [](WindowFrameAllocationTest& t) {

@@ -8,6 +8,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/ColorPickerLayout.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -177,29 +178,37 @@ TEST_F(WindowInput, DraggingASliderSetsItsValueAndADropdownTakesTheOptionClicked
     EXPECT_EQ(dropdown->value(), 2);
 }
 
-TEST_F(WindowInput, TheColourPanelTakesItsClicksAndPicksThroughTheWidget) {
-    GameObject* pickerObject = AddRect(canvas, "Paint", {100, -50}, {40, 40});
-    auto* picker = pickerObject->AddComponent<ColorPicker>();
-    std::vector<Color> picked;
-    picker->onValueChanged.Subscribe([&picked](Color c) { picked.push_back(c); });
-    // A button under where the panel opens, which the panel's clicks must not reach.
+// The picker is chosen from where it is drawn: its hue bar, its saturation and value square
+// (following a drag), and its swatches; nothing behind it takes the presses.
+TEST_F(WindowInput, ThePickerTakesTheColourWherePressedAndFollowsADrag) {
     int presses = 0;
-    AddButton("Under", {-60, 0}, {200, 180}, presses);
-    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(pickerObject));
-    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(pickerObject));
+    AddButton("Under", {0, 0}, {300, 300}, presses);
+    GameObject* pickerObject = AddRect(canvas, "Paint", {0, 0}, {260, 260});
+    auto* picker = pickerObject->AddComponent<ColorPicker>();
+    using namespace ColorPickerLayout;
+    auto at = [&](const Box& box, glm::vec2 f) {
+        return WindowPoint(pickerObject, box.min + (box.max - box.min) * f);
+    };
+    auto press = [&](SDL_Point p) {
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        Mouse(SDL_MOUSEBUTTONUP, p);
+        Frame();
+    };
+    // A third of the way down the hue bar: green to blue.
+    press(at(Hue(), {0.5f, 1.0f - 0.45f}));
+    EXPECT_NEAR(picker->hue(), 0.45f, 0.05f);
+    Color c = picker->color();
+    EXPECT_GT(c.g + c.b, c.r * 2.0f) << "no red in a blue-green hue";
+    // Down the square to a dark shade, dragged: the value follows the pointer.
+    Mouse(SDL_MOUSEBUTTONDOWN, at(SaturationValue(), {0.9f, 0.9f}));
+    Mouse(SDL_MOUSEMOTION, at(SaturationValue(), {0.9f, 0.2f}));
+    Mouse(SDL_MOUSEBUTTONUP, at(SaturationValue(), {0.9f, 0.2f}));
     Frame();
-    Frame();  // the panel sizes itself in its first frame
-    // This window is smaller than the panel, so it opens at the upper left corner; this point
-    // is inside its colour square.
-    Mouse(SDL_MOUSEBUTTONDOWN, {100, 100});
-    Frame();
-    Mouse(SDL_MOUSEBUTTONUP, {100, 100});
-    Frame();
-    Frame();
-    EXPECT_EQ(presses, 0) << "the click went through the panel";
-    ASSERT_FALSE(picked.empty()) << "the panel's choice did not reach the picker";
-    EXPECT_EQ(picked.back(), picker->color());
-    EXPECT_NE(picker->color(), Color::White());
+    EXPECT_NEAR(ToHsv(picker->color()).v, 0.2f, 0.06f);
+    EXPECT_NEAR(picker->hue(), 0.45f, 0.05f) << "the hue stays while the shade changes";
+    press(at(Preset(2), {0.5f, 0.5f}));
+    EXPECT_EQ(picker->color(), PresetColor(2));
+    EXPECT_EQ(presses, 0) << "a press went through the picker";
 }
 
 TEST_F(WindowInput, QuitFlushAndToggleKeysAndWindowEvents) {

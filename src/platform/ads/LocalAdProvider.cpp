@@ -29,12 +29,14 @@ void Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::ve
     rect->SetAnchoredPosition(position);
 }
 
-Text* AddLabel(World& world, GameObject& parent, const std::string& name, const std::string& text) {
+Text* AddLabel(World& world, GameObject& parent, const std::string& name, const std::string& text,
+               glm::vec2 position = {0.0f, 0.0f}, float fontSize = 32.0f) {
     GameObject* label = world.CreateGameObject(name, &parent.transform());
-    Place(*label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600.0f, 120.0f}, {0.0f, 0.0f});
+    Place(*label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.0f, fontSize * 2.0f}, position);
     Text* t = label->AddComponent<Text>();
     t->SetText(text);
     t->SetColor(Color::White());
+    t->SetFontSize(fontSize);
     return t;
 }
 
@@ -58,7 +60,9 @@ GameObject* NewPanel(World& world, const std::string& name, bool fullScreen) {
     } else {
         Place(*background, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 160.0f}, {0.0f, 0.0f});
     }
-    background->AddComponent<Image>()->SetColor(Color{0.05f, 0.05f, 0.1f, 0.95f});
+    // Opaque when full screen: the game's buttons must not show through as if they were the ad's.
+    background->AddComponent<Image>()->SetColor(
+        Color{0.05f, 0.05f, 0.1f, fullScreen ? 1.0f : 0.95f});
     // A full-screen ad hides the game's buttons, so it takes every press that misses its own
     // controls: nothing behind it is bought or left blind.
     if (fullScreen) background->AddComponent<Button>();
@@ -209,7 +213,7 @@ void LocalAdProvider::EndRewarded(bool watchedToEnd) {
 
 GameObject* LocalAdProvider::BuildInterstitial() {
     GameObject* panel = NewPanel(_world, "AdInterstitial", true);
-    AddLabel(_world, *panel, "Title", "Advertisement");
+    AddLabel(_world, *panel, "Title", "Advertisement", {0.0f, 120.0f}, 72.0f);
     Button* close = AddButton(_world, *panel, "Close", "Close");
     close->onClick.Subscribe([this] { CloseInterstitial(); });
     close->gameObject().SetActive(false);
@@ -225,9 +229,10 @@ GameObject* LocalAdProvider::BuildBanner() {
 
 GameObject* LocalAdProvider::BuildRewarded() {
     GameObject* panel = NewPanel(_world, "AdRewarded", true);
-    AddLabel(_world, *panel, "Title", "Rewarded video");
-    _countdown =
-        Ref<Text>(AddLabel(_world, *panel, "Countdown", SecondsLeft(_timing.rewardedLength)));
+    AddLabel(_world, *panel, "Title", "Rewarded video", {0.0f, 160.0f}, 72.0f);
+    // Below the title, never on it.
+    _countdown = Ref<Text>(AddLabel(_world, *panel, "Countdown",
+                                    SecondsLeft(_timing.rewardedLength), {0.0f, -40.0f}, 96.0f));
     Button* close = AddButton(_world, *panel, "Close", "Close");
     close->onClick.Subscribe([this] { EndRewarded(false); });
     return RootOf(panel);

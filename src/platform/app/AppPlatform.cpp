@@ -20,6 +20,7 @@ AppConfig ResolveAppConfig(const SettingLookup& projectSetting) {
     config.packageId = projectSetting("packageId", "");
     config.probeUrl = FromEnvironmentOr("CARDRIVE_PROBE_URL", projectSetting("probeUrl", ""));
     config.adsKey = FromEnvironmentOr("CARDRIVE_ADS_KEY", projectSetting("adsKey", ""));
+    config.storeUrl = projectSetting("storeUrl", "");
     if (config.packageId.empty()) {
         Log::Warning(
             "assets/project.json has no \"packageId\": the store page address is incomplete");

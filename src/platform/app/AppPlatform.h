@@ -17,6 +17,7 @@ struct AppConfig {
     std::string packageId;  // "packageId"
     std::string probeUrl;   // "probeUrl", or CARDRIVE_PROBE_URL; empty turns the probe off
     std::string adsKey;     // "adsKey", or CARDRIVE_ADS_KEY; never logged
+    std::string storeUrl;   // "storeUrl": the game's page in the store, an https address
 };
 
 // Reads a project setting: (key, fallback) -> value.
@@ -38,6 +39,7 @@ class AppPlatform : public FrameSystem {
     const std::string& PackageId() const { return _config.packageId; }
     const std::string& ProbeUrl() const { return _config.probeUrl; }
     const std::string& AdsKey() const { return _config.adsKey; }
+    const std::string& StoreUrl() const { return _config.storeUrl; }
     void SetProbeUrl(std::string url) { _config.probeUrl = std::move(url); }
 
     // Checks the address and hands it to the opener (the desktop's handler unless replaced).

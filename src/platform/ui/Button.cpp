@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
 namespace cardrive::platform {
 
 void Button::Reflect(TypeBuilder<Button>& type) {
@@ -17,6 +20,10 @@ bool Button::Press() {
     for (const Binding& binding : bindings) binding.Invoke();
     listeners.Invoke();
     return true;
+}
+
+Text* ButtonLabel(Button& button) {
+    return button.gameObject().GetComponentInChildren<Text>(true);
 }
 
 }  // namespace cardrive::platform

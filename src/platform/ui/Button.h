@@ -8,6 +8,8 @@
 
 namespace cardrive::platform {
 
+class Text;
+
 // A pressable button. Authored bindings (data field "onClick") and listeners the game adds at
 // run time (onClick) are kept apart, so the game can drop every listener it added without
 // losing what the scene author wired.
@@ -32,5 +34,8 @@ class Button : public Selectable {
     void PressFromBinding() { Press(); }
     std::vector<Binding> _onClickBindings;
 };
+
+// The text shown on a button (the first in its children), or null.
+Text* ButtonLabel(Button& button);
 
 }  // namespace cardrive::platform

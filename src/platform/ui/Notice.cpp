@@ -36,9 +36,15 @@ GameObject* ShowNotice(World& world, const std::string& text, double seconds) {
     GameObject* root = world.CreateGameObject("Notice");
     root->AddComponent<Canvas>()->SetSortingOrder(kNoticeSortingOrder);
     root->AddComponent<RemoveAfter>()->seconds = seconds;
+    // A card at the top middle, below the ad banner and the title row: the bottom of the screen
+    // holds the buttons a notice must not cover.
     GameObject* strip = world.CreateGameObject("Strip", &root->transform());
-    Strip(*strip, {0.0f, 0.0f}, {1.0f, 0.0f}, 90.0f);
-    strip->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.85f});
+    auto* card = strip->AddComponent<RectTransform>();
+    card->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    card->SetPivot({0.5f, 1.0f});
+    card->SetSizeDelta({1800.0f, 100.0f});
+    card->SetAnchoredPosition({0.0f, -330.0f});
+    strip->AddComponent<Image>()->SetColor(Color{0.1f, 0.1f, 0.1f, 0.92f});
     GameObject* label = world.CreateGameObject("Text", &strip->transform());
     Strip(*label, {0.0f, 0.0f}, {1.0f, 1.0f}, 0.0f);
     Text* line = label->AddComponent<Text>();

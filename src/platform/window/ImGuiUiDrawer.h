@@ -17,7 +17,8 @@ class UiPointerRouter;
 // Draws the UI models of a world with Dear ImGui's draw lists, each widget at its rect on the
 // canvas (already scaled to the screen by the UI system's layout): images with their fill,
 // texts with the game's font, sliders, dropdowns (with their open list on top), colour
-// pickers and buttons with hovered, pressed and disabled looks.
+// pickers and buttons with hovered, pressed and disabled looks. Every screen gets one theme
+// (UiTheme): rounded panels with shadows, raised buttons, shadowed text, a full colour picker.
 class ImGuiUiDrawer {
   public:
     // The GL texture of a named render target ("texture:minimap" sprites), 0 when none.

@@ -83,12 +83,21 @@ void UiPointerRouter::PointerDown(World& world, const glm::vec2& point) {
     _pressed = hit;
     _hovered = hit;
     if (auto* slider = dynamic_cast<Slider*>(hit)) DragSlider(*slider, point);
+    if (auto* picker = dynamic_cast<ColorPicker*>(hit)) {
+        _pickerPart = ColorPickerLayout::HitAt(FractionOf(*picker, point));
+        DragPicker(*picker, point);
+    }
 }
 
 void UiPointerRouter::PointerMove(World& world, const glm::vec2& point) {
     _pointer = point;
     if (auto* slider = dynamic_cast<Slider*>(_pressed.Get())) {
         DragSlider(*slider, point);
+        return;
+    }
+    if (auto* picker = dynamic_cast<ColorPicker*>(_pressed.Get())) {
+        // A preset is a press, not a drag: only the square and the hue bar follow the pointer.
+        if (_pickerPart.part != ColorPickerLayout::Part::Preset) DragPicker(*picker, point);
         return;
     }
     _hovered = UiSystem::Of(world).HitTest(world, point);
@@ -99,15 +108,14 @@ void UiPointerRouter::PointerUp(World& world, const glm::vec2& point) {
     Selectable* pressed = _pressed.Get();
     _pressed = {};
     if (!pressed) return;
-    if (dynamic_cast<Slider*>(pressed)) return;  // the drag already set it
+    // The drag already set it.
+    if (dynamic_cast<Slider*>(pressed) || dynamic_cast<ColorPicker*>(pressed)) return;
     // A press counts only when the pointer is released over the widget it went down on.
     if (UiSystem::Of(world).HitTest(world, point) != pressed) return;
     if (dynamic_cast<Button*>(pressed)) {
         Report(PlayerActions::ClickAt(world, point));
     } else if (auto* dropdown = dynamic_cast<Dropdown*>(pressed)) {
         if (!dropdown->options().empty()) _openDropdown = dropdown;
-    } else if (auto* picker = dynamic_cast<ColorPicker*>(pressed)) {
-        _openPicker = picker;
     }
 }
 
@@ -120,6 +128,19 @@ void UiPointerRouter::DragSlider(Slider& slider, const glm::vec2& point) {
     const float fraction = glm::clamp((local.x - rect->LocalMin().x) / width, 0.0f, 1.0f);
     const float value = slider.minValue() + fraction * (slider.maxValue() - slider.minValue());
     Report(PlayerActions::SetSlider(slider, value));
+}
+
+glm::vec2 UiPointerRouter::FractionOf(const Component& widget, const glm::vec2& point) {
+    auto* rect = widget.gameObject().GetComponent<RectTransform>();
+    if (!rect) return glm::vec2(-1.0f);
+    const glm::vec2 size = rect->Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return glm::vec2(-1.0f);
+    return (rect->WorldToLocal(point) - rect->LocalMin()) / size;
+}
+
+void UiPointerRouter::DragPicker(ColorPicker& picker, const glm::vec2& point) {
+    if (_pickerPart.part == ColorPickerLayout::Part::None || !picker.IsOperable()) return;
+    picker.PickAt(_pickerPart, FractionOf(picker, point));
 }
 
 void UiPointerRouter::ApplyQueued() {

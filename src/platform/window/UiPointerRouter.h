@@ -5,6 +5,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/ColorPickerLayout.h"
 
 namespace cardrive::platform {
 
@@ -13,11 +14,13 @@ class Selectable;
 class Slider;
 class Dropdown;
 class ColorPicker;
+class Component;
 
 // Turns a player's pointer (mouse, or touch through SDL's mouse emulation) into the UI
 // models' own actions, through the same hit test and player actions automation uses: a
 // button is pressed when pointer goes down and up on it; a slider follows a drag; a dropdown
-// opens its list on a click and takes the option clicked; a colour picker opens its panel.
+// opens its list on a click and takes the option clicked; a colour picker takes a colour from
+// its square, hue bar or swatches where pressed, and follows a drag in the square or the bar.
 // Points are screen points: pixels from the lower left, y up.
 class UiPointerRouter {
   public:
@@ -43,14 +46,19 @@ class UiPointerRouter {
     // The option under a point of the open list, or -1.
     static int OptionAt(const Dropdown& dropdown, const glm::vec2& point);
 
+    // A screen point as fractions of a widget's rect (0..1 from its lower left).
+    static glm::vec2 FractionOf(const Component& widget, const glm::vec2& point);
+
   private:
     void DragSlider(Slider& slider, const glm::vec2& point);
+    void DragPicker(ColorPicker& picker, const glm::vec2& point);
 
     Ref<Selectable> _pressed;
     Ref<Selectable> _hovered;
     Ref<Dropdown> _openDropdown;
     Ref<ColorPicker> _openPicker;
     std::optional<Color> _pickedColor;
+    ColorPickerLayout::Hit _pickerPart;
     glm::vec2 _pointer{-1.0f};
 };
 

@@ -1,0 +1,229 @@
+// Every screen of the garage as a player meets it, at the two common window sizes: no two
+// widgets the player can press overlap, and every text fits its box at the size it is drawn.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "GameEngine.h"
+#include "platform/core/World.h"
+#include "platform/data/ObjectTemplate.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/UiLayoutCheck.h"
+#include "shell/InternetConnectionCheck.h"
+#include "shell/MoneyService.h"
+
+namespace cardrive::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Screen {
+    const char* name;
+    // Brings the garage to the screen, as presses of the player.
+    std::function<void(World&)> open;
+};
+
+struct LayoutCase {
+    Screen screen;
+    int width, height;
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.screen.name << "At" << c.width << "x" << c.height;
+}
+
+void Press(World& world, const std::string& path) {
+    GameObject* object = world.Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_TRUE(object->GetComponent<Button>()->Press()) << path;
+}
+void PressItem(World& world, int position) {
+    GameObject* items = world.Find("ItemShop/Panel/Items");
+    ASSERT_NE(items, nullptr);
+    ASSERT_LT(position, items->transform().ChildCount());
+    ASSERT_TRUE(items->transform().Child(position)->Owner().GetComponent<Button>()->Press());
+}
+void Pick(World& world) {
+    world.Find("ColorShop/Panel/Picker")
+        ->GetComponent<ColorPicker>()
+        ->SetColor({0.2f, 0.7f, 0.3f, 1});
+}
+
+const Screen kScreens[] = {
+    {"TuneMenu", [](World&) {}},
+    {"PaintShop", [](World& w) { Press(w, "Canvas/TuneMenu/PaintButton"), Pick(w); }},
+    {"GlassShop", [](World& w) { Press(w, "Canvas/TuneMenu/GlassButton"), Pick(w); }},
+    {"NeonShop", [](World& w) { Press(w, "Canvas/TuneMenu/NeonButton"), Pick(w); }},
+    {"MaterialShop",
+     [](World& w) {
+         Press(w, "Canvas/TuneMenu/MaterialButton");
+         PressItem(w, 3);
+     }},
+    {"RimShop",
+     [](World& w) {
+         Press(w, "Canvas/TuneMenu/RimsButton");
+         PressItem(w, 1);
+     }},
+    {"PausePanel", [](World& w) { Press(w, "Canvas/PauseButton"); }},
+    {"CantPayDialog",
+     [](World& w) {
+         auto* wallet = w.FindObjectOfType<MoneyService>();
+         ASSERT_NE(wallet, nullptr);
+         wallet->SpendMoney(wallet->Balance());
+         Press(w, "Canvas/TuneMenu/PaintButton");
+         Pick(w);
+         Press(w, "ColorShop/Panel/Buy");
+         ASSERT_NE(w.Find("AdsPopUp"), nullptr) << "the dialog did not open";
+     }},
+    {"LockedCar", [](World& w) { Press(w, "Canvas/CarSelect/NextButton"); }},
+    {"NoConnectionDialog",
+     [](World& w) {
+         auto* check = w.FindObjectOfType<InternetConnectionCheck>(true);
+         ASSERT_NE(check, nullptr);
+         ASSERT_NE(Instantiate(w, check->_errorPopUp), nullptr);
+     }},
+};
+
+class GarageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        _data = fs::temp_directory_path() / ("cardrive-layout-" + std::to_string(rd()));
+        GameEngine::Options options;
+        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        options.dataDir = _data.string();
+        options.probeUrl = "";
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        // No interstitial comes before the pause panel: it is the panel that is checked here.
+        options.adTimings.cacheDelay = 1e9;
+        _game = std::make_unique<GameEngine>(options);
+        ASSERT_TRUE(_game->IsReady());
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        _font = fs::exists(kFont) ? io.Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
+        if (!_font) GTEST_SKIP() << "the game's font is not installed: " << kFont;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    void TearDown() override {
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        _game.reset();
+        std::error_code ec;
+        fs::remove_all(_data, ec);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) _game->world().RunFrame(1.0f / 60.0f);
+    }
+
+    std::unique_ptr<GameEngine> _game;
+    ImFont* _font = nullptr;
+    fs::path _data;
+};
+
+TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
+    World& world = _game->world();
+    // From the start scene, whose services (the dialog host among them) stay for the garage.
+    ASSERT_TRUE(_game->scenes().LoadSceneNow("Start"));
+    // The car comes from its template on the loader's threads: give them real time.
+    auto ready = [&] {
+        GameObject* overlay = world.Find("Canvas/LoadingOverlay");
+        return _game->scenes().ActiveSceneName() == "Garage" && world.Find("Car_0") && overlay &&
+               !overlay->activeSelf();
+    };
+    for (int i = 0; i < 900 && !ready(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(world.Find("Car_0"), nullptr) << "the first car did not arrive";
+    GetParam().screen.open(world);
+    Frames(3);
+    for (const std::string& problem : FindLayoutProblems(world, *_font)) ADD_FAILURE() << problem;
+}
+
+// The check itself, on a screen made to fail it: every fault named, and the screen-wide catcher
+// of stray presses and a panel's own widgets left alone.
+TEST(LayoutCheckTest, NamesOverlapsCoversAndTextsThatDoNotFit) {
+    ImGui::CreateContext();
+    ImFont* font =
+        fs::exists(kFont) ? ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
+    if (!font) {
+        ImGui::DestroyContext();
+        GTEST_SKIP() << "the game's font is not installed: " << kFont;
+    }
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    World world;
+    UiSystem& ui = *static_cast<UiSystem*>(world.AddSystem(std::make_unique<UiSystem>()));
+    ui.SetScreenSize(world, 1280, 720);
+    auto add = [&](const std::string& name, glm::vec2 at, glm::vec2 size, Transform* parent) {
+        GameObject* o = world.CreateGameObject(name, parent);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(at);
+        return o;
+    };
+    GameObject* canvas = world.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>()->SetReferenceResolution({1280, 720});
+    canvas->AddComponent<RectTransform>();
+    GameObject* blocker = add("Blocker", {0, 0}, {1280, 720}, &canvas->transform());
+    blocker->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    blocker->GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+    blocker->AddComponent<Button>();
+    add("Left", {-100, 0}, {200, 80}, &canvas->transform())->AddComponent<Button>();
+    GameObject* right = add("Right", {0, 0}, {200, 80}, &canvas->transform());
+    right->AddComponent<Button>();
+    right->AddComponent<Image>();
+    add("Icon", {0, 0}, {60, 60}, &right->transform())->AddComponent<Image>();
+    add("Label", {0, 0}, {100, 30}, &right->transform())
+        ->AddComponent<Text>()
+        ->SetText("A label far too long for its box");
+    add("Lone", {400, 200}, {160, 80}, &canvas->transform())->AddComponent<Button>();
+    add("Cover", {440, 200}, {200, 200}, &canvas->transform())->AddComponent<Image>();
+    std::vector<std::string> problems = FindLayoutProblems(world, *font);
+    ImGui::DestroyContext();
+    const std::string all = ::testing::PrintToString(problems);
+    EXPECT_EQ(problems.size(), 4u) << all;
+    for (const char* expected :
+         {"'Canvas/Left' overlaps 'Canvas/Right'",
+          "'Canvas/Left' is covered by 'Canvas/Right/Icon'",
+          "'Canvas/Lone' is covered by 'Canvas/Cover'", "'A label far too long for its box'"}) {
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << " in " << all;
+    }
+}
+
+std::vector<LayoutCase> Cases() {
+    std::vector<LayoutCase> cases;
+    for (const Screen& s : kScreens) {
+        cases.push_back({s, 1280, 720});
+        cases.push_back({s, 1920, 1080});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, GarageLayoutTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.screen.name) + "At" +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace cardrive::platform::testing
