@@ -1,6 +1,8 @@
 #include "city/CityTypes.h"
 
 #include "city/BreakableObject.h"
+#include "city/CityMissionDoneMarker.h"
+#include "city/CityMissionExit.h"
 #include "city/ConfigureBreakableObjects.h"
 #include "city/CounterUI.h"
 #include "city/DistanceCounter.h"
@@ -25,6 +27,8 @@ void RegisterCityTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<CounterUI>("CounterUI");
     registry.RegisterComponent<Speedometer>("Speedometer");
     registry.RegisterComponent<MissionCityStarter>("MissionCityStarter");
+    registry.RegisterComponent<CityMissionDoneMarker>("CityMissionDoneMarker");
+    registry.RegisterComponent<CityMissionExit>("CityMissionExit");
     registry.RegisterComponent<MissionCityUiListener>("MissionCityUiListener");
     registry.RegisterComponent<MissionFinder>("MissionFinder");
     registry.RegisterComponent<MissionFinderUI>("MissionFinderUI");

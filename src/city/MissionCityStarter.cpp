@@ -67,6 +67,8 @@ void MissionCityStarter::OnTriggerExit(platform::Collider& other) {
 }
 
 void MissionCityStarter::StartMission() {
+    // The mission's own screen takes over from the offer.
+    if (MissionCityUiListener* panel = _curentVisuals.Get()) panel->DestroyUI();
     if (MissionLoader* loader = _missionLoader.Get())
         loader->InitializeLoad(_missionType, std::to_string(_missionIndex), "");
 }
