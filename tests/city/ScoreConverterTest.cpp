@@ -49,7 +49,7 @@ TEST_F(ScoreConverterTest, AScoreOfZeroStillRewritesTheBalanceAndLeavesTheTotal)
     prefs->SetInt("Money", 1);  // differs from the wallet's balance until the wallet writes
     Converter().ConvertDistanceToMoney(0);
     EXPECT_EQ(prefs->GetInt("Money", -1), 3000);
-    EXPECT_EQ(TextAt("Ui/Money"), "3000");
+    EXPECT_EQ(TextAt("Ui/Money"), "3,000");
     EXPECT_EQ(Converter().amount, 0);
 }
 
