@@ -1,6 +1,7 @@
 #include "city/CityTypes.h"
 
 #include "city/BreakableObject.h"
+#include "city/CityContentRules.h"
 #include "city/CityMissionDoneMarker.h"
 #include "city/CityMissionExit.h"
 #include "city/ConfigureBreakableObjects.h"
@@ -36,6 +37,7 @@ void RegisterCityTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<BreakableObject>("BreakableObject");
     registry.RegisterComponent<ConfigureBreakableObjects>("ConfigureBreakableObjects");
     registry.RegisterComponent<FreezeGlobalRotation>("FreezeGlobalRotation");
+    RegisterCityContentRules(registry);
 }
 
 }  // namespace cardrive

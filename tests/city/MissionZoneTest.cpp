@@ -5,6 +5,7 @@
 #include "city/MissionFinder.h"
 #include "platform/physics/Colliders.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
 #include "shell/GameBehavior.h"
 
@@ -74,6 +75,15 @@ TEST_F(MissionZoneTest, AZoneOffersItsMissionWhileTheCarIsInsideOutsideAMission)
     Zone("ZoneNear").OnTriggerExit(*carBody);
     Frames(1);
     EXPECT_EQ(Panels(), 0);
+}
+
+TEST_F(MissionZoneTest, StartingTheMissionClosesTheOffer) {
+    Start();
+    Zone("ZoneNear").OnTriggerEnter(*carBody);
+    ASSERT_EQ(Panels(), 1);
+    Find("StartPanel/Start")->GetComponent<platform::Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_EQ(Panels(), 0) << "the mission's own screen takes over";
 }
 
 TEST_F(MissionZoneTest, DuringAMissionZonesNeitherOpenNorCloseTheirPanel) {
