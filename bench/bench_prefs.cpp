@@ -139,6 +139,26 @@ void BM_BackgroundSave(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundSave)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// What the writer thread adds at a clean moment (exit, scene change, every few minutes): a whole
+// new backup file of the same state, written beside the save and renamed into place.
+void BM_BackupRefresh(benchmark::State& state) {
+    TempDir dir;
+    cardrive::platform::PrefsEntries entries;
+    for (int i = 0; i < kStateKeys; ++i)
+        entries.push_back(
+            {"Key" + std::to_string(i),
+             {cardrive::platform::PrefsValueType::Int, static_cast<std::uint32_t>(i)}});
+    std::string error;
+    for (auto _ : state) {
+        entries[0].value.bits++;
+        if (!cardrive::platform::WritePrefsFileAtomically(dir.path + "/prefs.backup.sqlite3",
+                                                          entries, error,
+                                                          cardrive::platform::PrefsJournal::Plain))
+            state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_BackupRefresh)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_FlushNow(benchmark::State& state) {
     TempDir dir;
     auto store = FilledStore(dir.path);

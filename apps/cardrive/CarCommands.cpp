@@ -100,11 +100,16 @@ CarCommandResult HoldInput(World& world, const std::vector<std::string>& args) {
         const bool axis = name == "steer";
         if (axis ? (v < -1.0f || v > 1.0f) : (v < 0.0f || v > 1.0f))
             return Error("'" + arg + "' is outside " + (axis ? "-1 .. 1" : "0 .. 1"));
-        if (name == "throttle") held.throttle = v;
-        else if (name == "brake") held.brake = v;
-        else if (name == "steer") held.steer = v;
-        else if (name == "handbrake") held.handbrake = v;
-        else return Error("unknown control '" + name + "' (throttle, steer, brake, handbrake)");
+        if (name == "throttle")
+            held.throttle = v;
+        else if (name == "brake")
+            held.brake = v;
+        else if (name == "steer")
+            held.steer = v;
+        else if (name == "handbrake")
+            held.handbrake = v;
+        else
+            return Error("unknown control '" + name + "' (throttle, steer, brake, handbrake)");
     }
     input->Hold(held);
     return {};
@@ -155,7 +160,8 @@ CarCommandResult LoadScene(World& world, const std::vector<std::string>& args) {
     if (args.size() != 1) return Error("takes NAME");
     std::vector<SceneLoaderSystem*> flows;
     world.FindObjectsOfType(flows);
-    if (flows.empty()) return Error("this scene has no scene flow (SceneLoaderSystem) to change scene with");
+    if (flows.empty())
+        return Error("this scene has no scene flow (SceneLoaderSystem) to change scene with");
     flows.front()->LoadLevel(args[0]);
     return {};
 }
@@ -166,21 +172,30 @@ CarCommandResult ExpectCar(World& world, const std::vector<std::string>& args) {
     if (!car) return NoCar();
     const auto fields = Fields(*car);
     const auto field = fields.find(args[0]);
-    if (field == fields.end()) return Error("unknown field '" + args[0] + "' (speed, race-type, grounded, x, y, z, yaw)");
+    if (field == fields.end())
+        return Error("unknown field '" + args[0] + "' (speed, race-type, grounded, x, y, z, yaw)");
     const auto right = ParseNumber(args[2]);
     if (!right) return Error("'" + args[2] + "' is not a number");
     const double left = field->second;
     const std::string& op = args[1];
     bool holds;
-    if (op == "<") holds = left < *right;
-    else if (op == "<=") holds = left <= *right;
-    else if (op == "==") holds = left == *right;
-    else if (op == ">=") holds = left >= *right;
-    else if (op == ">") holds = left > *right;
-    else if (op == "!=") holds = left != *right;
-    else return Error("'" + op + "' is not one of < <= == >= > !=");
+    if (op == "<")
+        holds = left < *right;
+    else if (op == "<=")
+        holds = left <= *right;
+    else if (op == "==")
+        holds = left == *right;
+    else if (op == ">=")
+        holds = left >= *right;
+    else if (op == ">")
+        holds = left > *right;
+    else if (op == "!=")
+        holds = left != *right;
+    else
+        return Error("'" + op + "' is not one of < <= == >= > !=");
     if (holds) return {};
-    return Fail("expected the car's " + args[0] + " " + op + " " + args[2] + ", it is " + Number(left));
+    return Fail("expected the car's " + args[0] + " " + op + " " + args[2] + ", it is " +
+                Number(left));
 }
 
 CarCommandResult LogCar(World& world, std::ostream& out) {

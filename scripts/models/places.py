@@ -30,10 +30,13 @@ def build_showroom(out_path):
         for j in range(n):
             x0, z0 = -half + i * step, -half + j * step
             g = 0.004 if (i + j) % 2 else 0.0
-            floor.face([(x0 + 0.02, g, z0 + 0.02), (x0 + step - 0.02, g, z0 + 0.02),
-                        (x0 + step - 0.02, g, z0 + step - 0.02), (x0 + 0.02, g, z0 + step - 0.02)], floor_mat,
+            floor.face([(x0 + 0.015, g, z0 + 0.015), (x0 + step - 0.015, g, z0 + 0.015),
+                        (x0 + step - 0.015, g, z0 + step - 0.015), (x0 + 0.015, g, z0 + step - 0.015)], floor_mat,
                        normal=(0, 1, 0))
-    floor.add(kit.box(pilaster, (0, -0.03, 0), (2 * half, 0.05, 2 * half)))
+    # the joints between tiles: a matte plane a little below, cheap to light where it shows
+    grout = kit.material("Grout", (0.03, 0.03, 0.035), 0.0, 0.95)
+    floor.face([(-half, -0.01, -half), (half, -0.01, -half), (half, -0.01, half), (-half, -0.01, half)], grout,
+               normal=(0, 1, 0))
     floor_obj = floor.obj("Floor", smooth=None)
 
     walls = kit.Part()

@@ -1,12 +1,29 @@
 #include "settings/CarSounds.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 namespace cardrive::CarSounds {
 
-void SetMuted(platform::VehicleController& /*car*/, bool /*muted*/) {}
+namespace {
+void SetPartMuted(const platform::VehiclePart& part, bool muted) {
+    for (const auto& source : part.audioSources()) {
+        if (platform::AudioSource* s = source.Get()) s->SetMute(muted);
+    }
+}
+}  // namespace
 
-void OnSourceCreated(platform::VehicleController& /*car*/, const platform::EngineObject* /*owner*/,
-                     std::function<void()> /*listener*/) {}
+void SetMuted(platform::VehicleController& car, bool muted) {
+    SetPartMuted(car, muted);
+    for (const auto& wheel : car.wheels()) {
+        if (platform::VehicleWheel* w = wheel.Get()) SetPartMuted(*w, muted);
+    }
+}
+
+void OnSourceCreated(platform::VehicleController& car, const platform::EngineObject* owner,
+                     std::function<void()> listener) {
+    car.onCreateaudioSource().Subscribe(owner, std::move(listener));
+}
 
 }  // namespace cardrive::CarSounds

@@ -327,14 +327,18 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       return rig.RemountReadOnly(rig.Main(), true, why) ? std::string() : why;
                   },
-                  .savesFail = true},
+                  .savesFail = true,
+                  // the backup beside it took the newest state
+                  .moneyAfter = kMoney + 1},
         SaveFault{.name = "ImmutableFile",
                   .apply = [](FaultRig& rig) -> std::string {
                       TwoGames(rig);
                       std::string why;
                       return rig.SetImmutable(rig.Main(), true, why) ? std::string() : why;
                   },
-                  .savesFail = true},
+                  .savesFail = true,
+                  // the backup beside it took the newest state
+                  .moneyAfter = kMoney + 1},
         SaveFault{.name = "DataPathIsAFile",
                   .apply = [](FaultRig& rig) -> std::string {
                       rig.storeDir = rig.Dir() / "notes.txt";

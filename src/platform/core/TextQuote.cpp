@@ -71,7 +71,8 @@ std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t l
                 out += quote != 0 ? "\\\\" : "\\";
                 break;
             default:
-                if (c == static_cast<unsigned char>(quote)) {
+                // A NUL is no quote: without one, a NUL must still come out escaped.
+                if (quote != 0 && c == static_cast<unsigned char>(quote)) {
                     out += '\\';
                     out += quote;
                     break;

@@ -63,7 +63,9 @@ struct PrefsSharedState {
     PrefsConnection connection;
     PrefsEntries snapshot;
     bool failing = false;
-    bool snapshotSaved = false;  // the snapshot is what the last save wrote
+    bool snapshotSaved = false;   // the snapshot is what the last save wrote
+    std::uint64_t saveCount = 0;  // the generation of the newest file written, across runs
+    bool keptInBackupWarned = false;
     // The save generation the backup holds; none until one is written.
     std::optional<std::uint64_t> backupGeneration;
     Clock::time_point lastBackup = Clock::now();
@@ -127,11 +129,15 @@ struct PrefsSharedState {
             }
             std::error_code ignored;
             if (!std::filesystem::exists(paths.main, ignored) &&
-                !WritePrefsFileAtomically(paths.main, snapshot, error))
+                !WritePrefsFileAtomically(paths.main, snapshot, error, PrefsJournal::Wal,
+                                          saveCount + 1))
                 return false;
             if (!connection.Open(paths.main, error)) return false;
         }
-        if (connection.Save(snapshot, error)) return true;
+        if (connection.Save(snapshot, error, saveCount + 1)) {
+            ++saveCount;
+            return true;
+        }
         connection
             .Close();  // reopen on the next attempt: after an I/O error the handle may be unusable
         return false;
@@ -149,6 +155,24 @@ struct PrefsSharedState {
         failing = !ok;
         snapshotSaved = ok;
         savesFailing.store(!ok, std::memory_order_relaxed);
+    }
+
+    // Outside the lock, after a failed save. When only the save file is out of reach (read-only or
+    // immutable) the backup beside it still takes the newest state, marked newer, so the next
+    // start has it even if this run ends before the save works again.
+    void KeepInBackup() {
+        if (!blockedReason.empty()) return;
+        std::string error;
+        if (WritePrefsFileAtomically(paths.backup, snapshot, error, PrefsJournal::Plain,
+                                     saveCount + 1)) {
+            ++saveCount;
+            keptInBackupWarned = false;
+            backupGeneration.reset();  // the next good save refreshes it as usual
+        } else if (!keptInBackupWarned) {
+            keptInBackupWarned = true;
+            PrefsLog(PrefsLogLevel::Warning, "could not keep the unsaved progress in the backup " +
+                                                 paths.backup + " either: " + error);
+        }
     }
 
     // Outside the lock, after a save: the backup is written only from a state that was just
@@ -190,6 +214,7 @@ struct PrefsSharedState {
                 std::string error;
                 ok = SaveSnapshot(error);
                 ReportOutcome(ok, error);
+                if (!ok) KeepInBackup();
                 lock.lock();
                 if (ok)
                     savedGeneration = generation;
@@ -247,6 +272,7 @@ PreferencesStore::PreferencesStore(Options options)
     PrefsStartupResult startup = OpenPrefsDirectory(state.paths);
     _notice = std::move(startup.notice);
     if (startup.backupCurrent) state.backupGeneration = 0;
+    state.saveCount = startup.generation;
     state.blockedReason = std::move(startup.blockedReason);
     for (PrefsEntry& entry : startup.entries) {
         state.index.emplace(entry.key, static_cast<std::uint32_t>(state.keys.size()));

@@ -140,6 +140,13 @@ bool Check(sqlite3* db, PrefsFileCheck& result) {
         return false;
     }
     if (!ReadEntries(db, result.entries, result.problem)) return false;
+    // The generation and its complement: a damaged generation reads as 0 and can never make a
+    // stale file look newer.
+    std::int64_t generation = 0;
+    std::int64_t complement = 0;
+    if (ReadMeta(db, "generation", generation) && ReadMeta(db, "generation_check", complement) &&
+        generation >= 0 && complement == ~generation)
+        result.generation = static_cast<std::uint64_t>(generation);
     if (static_cast<std::int64_t>(result.entries.size()) != count ||
         static_cast<std::uint64_t>(checksum) != PrefsChecksum(result.entries)) {
         result.problem = "checksum mismatch: the stored values were changed or damaged";
@@ -262,7 +269,7 @@ std::string PrefsTemporaryPath(const std::string& path) {
 }
 
 bool WritePrefsFileAtomically(const std::string& path, const PrefsEntries& entries,
-                              std::string& error, PrefsJournal journal) {
+                              std::string& error, PrefsJournal journal, std::uint64_t generation) {
     const std::string temporary = PrefsTemporaryPath(path);
     RemoveWithCompanions(temporary);
     sqlite3* db = nullptr;
@@ -282,7 +289,8 @@ bool WritePrefsFileAtomically(const std::string& path, const PrefsEntries& entri
     if (db != nullptr) sqlite3_close(db);
     if (ok) {
         PrefsConnection connection;
-        ok = connection.Open(temporary, error, journal) && connection.Save(entries, error);
+        ok = connection.Open(temporary, error, journal) &&
+             connection.Save(entries, error, generation);
         // Closing the last connection checkpoints the WAL into the file and removes it.
     }
     if (ok && !SyncPath(temporary, O_RDONLY)) {
@@ -335,7 +343,8 @@ void PrefsConnection::Close() {
     _db = nullptr;
 }
 
-bool PrefsConnection::Save(const PrefsEntries& entries, std::string& error) {
+bool PrefsConnection::Save(const PrefsEntries& entries, std::string& error,
+                           std::uint64_t generation) {
     if (_db == nullptr) {
         error = "the preferences file is not open";
         return false;
@@ -371,10 +380,14 @@ bool PrefsConnection::Save(const PrefsEntries& entries, std::string& error) {
     {
         Statement meta(
             _db,
-            "INSERT OR REPLACE INTO prefs_meta(name, value) VALUES('count', ?1), ('checksum', ?2)");
+            "INSERT OR REPLACE INTO prefs_meta(name, value) VALUES('count', ?1), ('checksum', ?2),"
+            " ('generation', ?3), ('generation_check', ?4)");
         if (!meta.Prepared()) return fail("cannot prepare the checksum record");
+        const auto stamp = static_cast<std::int64_t>(generation & 0x7FFFFFFFFFFFFFFFull);
         sqlite3_bind_int64(meta.Get(), 1, static_cast<std::int64_t>(entries.size()));
         sqlite3_bind_int64(meta.Get(), 2, static_cast<std::int64_t>(PrefsChecksum(entries)));
+        sqlite3_bind_int64(meta.Get(), 3, stamp);
+        sqlite3_bind_int64(meta.Get(), 4, ~stamp);
         if (sqlite3_step(meta.Get()) != SQLITE_DONE) return fail("cannot store the checksum");
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -1,6 +1,7 @@
 #pragma once
 // The SQLite file of the preferences: reading and validating it, creating it atomically, and the
 // writer's long-lived connection that saves the whole state in one transaction.
+#include <cstdint>
 #include <string>
 
 #include "platform/prefs/PrefsEntry.h"
@@ -21,6 +22,9 @@ struct PrefsFileCheck {
     // Read without its journal (the journal's index could not be created: full disk, read-only
     // folder). Exact when no -wal file holds commits, which is the case after every clean exit.
     bool readWithoutJournal = false;
+    // How many saves this state has seen, across runs: of two good files the higher is newer.
+    // 0 for files of earlier versions.
+    std::uint64_t generation = 0;
 };
 
 // Opens read-only (the file is never changed) and checks SQLite's pages, the schema, every row
@@ -35,7 +39,8 @@ enum class PrefsJournal { Wal, Plain };
 // Writes a complete file beside `path` under a temporary name, syncs it and renames it into place,
 // so `path` always holds either the old or the new complete file.
 bool WritePrefsFileAtomically(const std::string& path, const PrefsEntries& entries,
-                              std::string& error, PrefsJournal journal = PrefsJournal::Wal);
+                              std::string& error, PrefsJournal journal = PrefsJournal::Wal,
+                              std::uint64_t generation = 0);
 
 // The temporary name WritePrefsFileAtomically uses; a leftover one is from a killed write.
 std::string PrefsTemporaryPath(const std::string& path);
@@ -52,7 +57,7 @@ class PrefsConnection {
     void Close();
     bool IsOpen() const { return _db != nullptr; }
     // Replaces the stored state with `entries` and its checksum in one durable transaction.
-    bool Save(const PrefsEntries& entries, std::string& error);
+    bool Save(const PrefsEntries& entries, std::string& error, std::uint64_t generation = 0);
 
   private:
     sqlite3* _db = nullptr;

@@ -98,6 +98,26 @@ void RemoveEmptyJournals(const std::string& path) {
     fs::remove(path + "-shm", error);
 }
 
+// When the save could not be written last time (a read-only or immutable file), the writer kept
+// the newer state in the backup. It wins over the older save, which it then replaces.
+bool TakeNewerBackup(const PrefsPaths& paths, PrefsStartupResult& result) {
+    if (!Exists(paths.backup)) return false;
+    PrefsFileCheck backup = ReadPrefsFile(paths.backup);
+    RemoveEmptyJournals(paths.backup);
+    if (!backup.ok || backup.generation <= result.generation) return false;
+    PrefsLog(PrefsLogLevel::Info, "the backup " + paths.backup + " is newer than " + paths.main +
+                                      " (the save could not be written last time); using it");
+    result.entries = std::move(backup.entries);
+    result.generation = backup.generation;
+    result.backupCurrent = true;
+    std::string error;
+    if (!WritePrefsFileAtomically(paths.main, result.entries, error, PrefsJournal::Wal,
+                                  result.generation))
+        PrefsLog(PrefsLogLevel::Warning,
+                 "could not bring " + paths.main + " up to date from the backup: " + error);
+    return true;
+}
+
 // Restores from the backup when it is good; sets it aside only when it is proven damaged.
 void UseBackup(const PrefsPaths& paths, bool mainExisted, PrefsStartupResult& result) {
     if (!Exists(paths.backup)) {
@@ -112,6 +132,7 @@ void UseBackup(const PrefsPaths& paths, bool mainExisted, PrefsStartupResult& re
     RemoveEmptyJournals(paths.backup);
     if (backup.ok) {
         result.entries = std::move(backup.entries);
+        result.generation = backup.generation;
         result.notice = mainExisted ? kRestoredNotice : kMissingRestoredNotice;
         PrefsLog(PrefsLogLevel::Warning, "restored " + std::to_string(result.entries.size()) +
                                              " preferences from the backup " + paths.backup);
@@ -151,6 +172,7 @@ PrefsStartupResult OpenPrefsDirectory(const PrefsPaths& paths) {
         PrefsFileCheck main = ReadPrefsFile(paths.main);
         if (main.ok) {
             result.entries = std::move(main.entries);
+            result.generation = main.generation;
             result.mainFileReady = true;
             std::error_code ignored;
             if (main.readWithoutJournal && fs::file_size(paths.main + "-wal", ignored) > 0 &&
@@ -161,8 +183,10 @@ PrefsStartupResult OpenPrefsDirectory(const PrefsPaths& paths) {
                 result.notice = kUnreadableNotice;
                 return result;
             }
+            if (TakeNewerBackup(paths, result)) return result;
             std::string error;
-            if (!WritePrefsFileAtomically(paths.backup, result.entries, error, PrefsJournal::Plain))
+            if (!WritePrefsFileAtomically(paths.backup, result.entries, error, PrefsJournal::Plain,
+                                          result.generation))
                 PrefsLog(PrefsLogLevel::Warning,
                          "could not refresh the backup " + paths.backup + ": " + error);
             else

@@ -18,10 +18,11 @@ PrefsPaths PrefsPathsIn(const std::string& directory);
 
 struct PrefsStartupResult {
     PrefsEntries entries;
-    std::string notice;          // one line for the player; empty when nothing was lost
-    bool mainFileReady = false;  // false: the writer must create the file at its first save
-    std::string blockedReason;   // not empty: the file must not be written at all this run
-    bool backupCurrent = false;  // the backup holds exactly `entries`
+    std::string notice;            // one line for the player; empty when nothing was lost
+    bool mainFileReady = false;    // false: the writer must create the file at its first save
+    std::string blockedReason;     // not empty: the file must not be written at all this run
+    bool backupCurrent = false;    // the backup holds exactly `entries`
+    std::uint64_t generation = 0;  // of `entries`; the writer counts on from here
 };
 
 // Never deletes or overwrites a file that failed validation: it is renamed to

@@ -11,7 +11,9 @@ namespace cardrive::platform {
 
 namespace {
 std::vector<QualityLevel> BuiltInLevels() {
-    return {{"Low", false, 0, 0.75f}, {"Medium", true, 2, 1.0f}, {"High", true, 4, 1.0f}};
+    return {{"Low", false, 0, 0.75f, false},
+            {"Medium", true, 0, 1.0f, true},
+            {"High", true, 4, 1.0f, true}};
 }
 }  // namespace
 
@@ -56,6 +58,8 @@ void QualitySettings::LoadFromProjectJson(std::string_view projectJson, const st
         if (e.contains("antiAliasing") && e["antiAliasing"].is_number_integer()) {
             level.antiAliasing = std::clamp(e["antiAliasing"].get<int>(), 0, 8);
         }
+        if (e.contains("edgeSmoothing") && e["edgeSmoothing"].is_boolean())
+            level.edgeSmoothing = e["edgeSmoothing"].get<bool>();
         if (e.contains("resolutionScale") && e["resolutionScale"].is_number()) {
             level.resolutionScale = std::clamp(e["resolutionScale"].get<float>(), 0.25f, 1.0f);
         }

@@ -13,6 +13,9 @@ struct QualityLevel {
     bool shadows = true;
     int antiAliasing = 0;          // samples: 0, 2, 4 or 8
     float resolutionScale = 1.0f;  // of the window size, 0.25 .. 1
+    // A filter over the finished picture that softens stair-stepped edges: far cheaper than
+    // multisampling on a software renderer.
+    bool edgeSmoothing = false;
 };
 
 // The graphics quality levels (from assets/project.json "qualityLevels") and the current one.

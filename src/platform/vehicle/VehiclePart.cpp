@@ -12,6 +12,8 @@ AudioSource* VehiclePart::CreateAudioSource(const std::string& clip, float volum
     source->SetClipName(clip);
     source->SetVolume(volume);
     source->SetLoop(loop);
+    // The car's own group: the settings switch car sounds apart from the effects.
+    source->SetGroup(AudioGroup::Car);
     _audioSources.emplace_back(source);
     PreferencesStore* prefs = world().services().prefs;
     const int carSounds = prefs ? prefs->GetInt(kCarSoundSwitchKey, 3) : 3;

@@ -20,7 +20,7 @@ namespace cardrive::platform {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 // How far ahead of the camera shadows reach; the shadow box is fitted around that part of
 // the view, so the car and what is around it always have them.
 constexpr float kShadowDistance = 45.0f;
@@ -29,8 +29,15 @@ glm::vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// Colours as authored (as seen) to linear light, and back in the shaders, with gamma 2: a
+// square root there is far cheaper than a power on a software renderer.
+glm::vec3 Linear(glm::vec3 c) {
+    c = glm::max(c, glm::vec3(0.0f));
+    return c * c;
+}
+
 glm::vec3 Linear(const Color& c) {
-    return glm::pow(glm::max(glm::vec3(c.r, c.g, c.b), glm::vec3(0.0f)), glm::vec3(2.2f));
+    return Linear(glm::vec3(c.r, c.g, c.b));
 }
 
 // The six planes of a view's volume (normals inwards), for testing spheres against it.
@@ -96,6 +103,8 @@ bool GlSceneRenderer::Init(std::string& error) {
     if (!_depth.Build("depth", shaders::kLitVertex, shaders::kDepthFragment, error)) return false;
     if (!_flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
     if (!_sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!_smooth.Build("smooth", shaders::kSmoothVertex, shaders::kSmoothFragment, error))
+        return false;
     gl::GenVertexArrays(1, &_dynamicVao);
     gl::GenBuffers(1, &_dynamicVbo);
     gl::GenBuffers(1, &_instanceVbo);
@@ -137,9 +146,9 @@ void GlSceneRenderer::Collect(World& world) {
     _linePoints.clear();
 
     // The lists keep their capacity from frame to frame, so a steady scene allocates nothing.
-    _meshRenderers.clear();
-    world.FindObjectsOfType(_meshRenderers);
-    for (MeshRenderer* r : _meshRenderers) {
+    // The render system lists what is enabled on active objects: no walk over the world.
+    RenderSystem& render = RenderSystem::Of(world);
+    for (MeshRenderer* r : render.meshRenderers().InHierarchyOrder(world)) {
         if (!r->enabled()) continue;
         const Mesh& mesh = r->mesh();
         Item item;
@@ -202,9 +211,7 @@ void GlSceneRenderer::Collect(World& world) {
         }
     }
 
-    _lineRenderers.clear();
-    world.FindObjectsOfType(_lineRenderers);
-    for (LineRenderer* l : _lineRenderers) {
+    for (LineRenderer* l : render.lineRenderers().InHierarchyOrder(world)) {
         if (!l->enabled() || l->positionCount() < 2) continue;
         Line line;
         line.first = _linePoints.size();
@@ -221,8 +228,8 @@ void GlSceneRenderer::Collect(World& world) {
         _lines.push_back(line);
     }
 
-    const Light* light = world.FindObjectOfType<Light>();
-    if (light && !light->enabled()) light = nullptr;
+    const auto& lights = render.lights().InHierarchyOrder(world);
+    const Light* light = lights.empty() ? nullptr : lights.front();
     if (light) {
         _lightDirection = glm::normalize(light->Direction());
         _lightColor = Linear(light->color()) * light->intensity();
@@ -251,8 +258,8 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     const QualityLevel& quality = RenderSystem::Of(world).quality().Current();
 
     std::vector<Camera*>& cameras = _cameras;
-    cameras.clear();
-    world.FindObjectsOfType(cameras);
+    const auto& enabledCameras = RenderSystem::Of(world).cameras().InHierarchyOrder(world);
+    cameras.assign(enabledCameras.begin(), enabledCameras.end());
     std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
     // By depth, cameras of equal depth in the order they were found. An insertion sort keeps
     // that order without the buffer std::stable_sort would allocate; there are only a few.
@@ -315,7 +322,11 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (drawInto == &_sceneMultisampled) _sceneMultisampled.ResolveInto(_sceneResolved);
-    _sceneResolved.ResolveInto(target);
+    if (quality.edgeSmoothing) {
+        Smooth(target);
+    } else {
+        _sceneResolved.ResolveInto(target);
+    }
 }
 
 void GlSceneRenderer::DrawShadowMap(const Camera& camera, float aspect) {
@@ -341,6 +352,8 @@ void GlSceneRenderer::DrawShadowMap(const Camera& camera, float aspect) {
         radius = std::max(glm::length(glm::vec2(reach - along, farHalf)), along - nearClip);
     }
     radius = std::ceil(radius);
+    _shadowCentre = centre;
+    _shadowRadius = radius;
     const glm::vec3 up =
         std::abs(_lightDirection.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), _lightDirection, up);
@@ -364,8 +377,31 @@ void GlSceneRenderer::DrawShadowMap(const Camera& camera, float aspect) {
     _depth.Use();
     _depth.Set("uViewProj", _lightViewProj);
     _depth.Set("uLightViewProj", _lightViewProj);
-    DrawOpaque(_lightViewProj, true);
+    DrawOpaque(_lightViewProj, centre - _lightDirection * (radius + 150.0f), true);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlSceneRenderer::Smooth(GlFramebuffer& target) {
+    target.Bind();
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    _smooth.Use();
+    _smooth.Set("uScene", 0);
+    _smooth.Set("uSmooth", 1);
+    _smooth.Set("uTexel", glm::vec2(1.0f / static_cast<float>(_sceneResolved.width()),
+                                    1.0f / static_cast<float>(_sceneResolved.height())));
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, _sceneResolved.colorTexture());
+    gl::BindVertexArray(_dynamicVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
+    const float triangle[18] = {-1, -1, 0, 0, 0, 0, 3, -1, 0, 0, 0, 0, -1, 3, 0, 0, 0, 0};
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::DepthMask(GL_TRUE);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlSceneRenderer::SetEnvironment(const GlProgram& program) const {
@@ -394,10 +430,13 @@ void GlSceneRenderer::DrawSky(const glm::mat4& viewProj) {
 
 void GlSceneRenderer::SetMaterial(const Item& item) {
     _lit.Set("uColor", item.color);
-    _lit.Set("uEmission", item.emission);
+    _lit.Set("uBaseLinear", glm::vec4(Linear(glm::vec3(item.color)), item.color.a));
+    _lit.Set("uEmission", Linear(item.emission));
     _lit.Set("uMetallic", item.metallic);
     _lit.Set("uRoughness", item.roughness);
     _lit.Set("uUnlit", item.unlit ? 1 : 0);
+    _lit.Set("uMatte",
+             item.roughness >= 0.6f && item.metallic <= 0.1f && item.color.a > 0.999f ? 1 : 0);
     _lit.Set("uHasMap", item.baseMap ? 1 : 0);
     if (item.baseMap) {
         gl::ActiveTexture(GL_TEXTURE1);
@@ -411,7 +450,7 @@ void GlSceneRenderer::SetMaterial(const Item& item) {
     }
 }
 
-void GlSceneRenderer::DrawOpaque(const glm::mat4& viewProj, bool depthOnly) {
+void GlSceneRenderer::DrawOpaque(const glm::mat4& viewProj, const glm::vec3& eye, bool depthOnly) {
     const Frustum frustum(viewProj);
     _visible.clear();
     for (std::uint32_t i = 0; i < _opaque.size(); ++i) {
@@ -450,18 +489,41 @@ void GlSceneRenderer::DrawOpaque(const glm::mat4& viewProj, bool depthOnly) {
                (depthOnly || (a.batch == b.batch && a.batch != nullptr && a.color == b.color &&
                               a.emission == b.emission));
     };
-    std::size_t start = 0;
-    while (start < _visible.size()) {
+    // The groups nearest the eye first, so the depth test spares the shading of what they hide.
+    _groups.clear();
+    for (std::size_t start = 0; start < _visible.size();) {
         const Item& first = _opaque[_visible[start]];
         std::size_t end = start + 1;
-        while (end < _visible.size() && sameGroup(first, _opaque[_visible[end]])) ++end;
-        if (!depthOnly) SetMaterial(first);
-        const auto& entry = _meshes.Get(*first.mesh);
-        GlMeshCache::DrawInstanced(entry, _instanceVbo, start, static_cast<int>(end - start),
-                                   first.firstIndex, first.indexCount);
-        ++_stats.drawCalls;
-        if (!depthOnly) _stats.triangles += static_cast<int>((end - start) * first.indexCount / 3);
+        float nearest = glm::distance(first.centre, eye) - first.radius;
+        auto inBox = [this](const Item& item) {
+            return glm::distance(item.centre, _shadowCentre) < _shadowRadius + item.radius;
+        };
+        bool inShadowBox = inBox(first);
+        while (end < _visible.size() && sameGroup(first, _opaque[_visible[end]])) {
+            const Item& next = _opaque[_visible[end]];
+            nearest = std::min(nearest, glm::distance(next.centre, eye) - next.radius);
+            inShadowBox = inShadowBox || inBox(next);
+            ++end;
+        }
+        _groups.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end),
+                           nearest, inShadowBox});
         start = end;
+    }
+    std::sort(_groups.begin(), _groups.end(),
+              [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    for (const Group& group : _groups) {
+        const Item& first = _opaque[_visible[group.start]];
+        const int count = static_cast<int>(group.end - group.start);
+        if (!depthOnly) {
+            SetMaterial(first);
+            // Only what lies inside the shadow box looks the shadow map up.
+            if (_shadowsOn) _lit.Set("uShadows", group.inShadowBox ? 1 : 0);
+        }
+        const auto& entry = _meshes.Get(*first.mesh);
+        GlMeshCache::DrawInstanced(entry, _instanceVbo, group.start, count, first.firstIndex,
+                                   first.indexCount);
+        ++_stats.drawCalls;
+        if (!depthOnly) _stats.triangles += static_cast<int>(count * first.indexCount / 3);
     }
     gl::Disable(GL_CULL_FACE);
 }
@@ -497,13 +559,14 @@ void GlSceneRenderer::DrawView(const Camera& camera, int width, int height, bool
     _lit.Set("uFogDensity", intoTexture ? 0.0f : _fogDensity);
     SetEnvironment(_lit);
     _lit.Set("uShadows", shadows ? 1 : 0);
+    _shadowsOn = shadows;
     _lit.Set("uShadowTexel", glm::vec2(1.0f / kShadowMapSize));
     _lit.Set("uShadowMap", 0);
     _lit.Set("uBaseMap", 1);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, shadows ? _shadowMap.depthTexture() : 0);
 
-    DrawOpaque(viewProj, false);
+    DrawOpaque(viewProj, eye, false);
     DrawGroundPatches(viewProj);
     DrawLines(viewProj, eye);
 

@@ -55,16 +55,19 @@ class GlSceneRenderer {
     void DrawShadowMap(const Camera& camera, float aspect);
     void DrawSky(const glm::mat4& viewProj);
     // The opaque items inside `viewProj`, grouped and drawn instanced; depthOnly for shadows.
-    void DrawOpaque(const glm::mat4& viewProj, bool depthOnly);
+    void DrawOpaque(const glm::mat4& viewProj, const glm::vec3& eye, bool depthOnly);
     void SetMaterial(const Item& item);
     void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye);
     void DrawGroundPatches(const glm::mat4& viewProj);
     void SetEnvironment(const GlProgram& program) const;
+    // The finished picture onto the target through the edge-smoothing filter.
+    void Smooth(GlFramebuffer& target);
 
     GlProgram _lit;
     GlProgram _depth;
     GlProgram _flat;
     GlProgram _sky;
+    GlProgram _smooth;
     GlMeshCache _meshes;
     GlTextureCache _textures;
     GlFramebuffer _sceneMultisampled;
@@ -77,6 +80,15 @@ class GlSceneRenderer {
     std::size_t _instanceCapacity = 0;
     std::vector<glm::mat4> _instances;
     std::vector<std::uint32_t> _visible;  // indices into _opaque, grouped for drawing
+    struct Group {
+        std::uint32_t start, end;  // in _visible
+        float nearest;             // distance from the eye to its nearest item
+        bool inShadowBox;          // some item reaches into the shadow box
+    };
+    glm::vec3 _shadowCentre{0.0f};
+    float _shadowRadius = 0.0f;
+    bool _shadowsOn = false;
+    std::vector<Group> _groups;
 
     std::vector<Item> _opaque;
     std::vector<Item> _transparent;
@@ -85,8 +97,6 @@ class GlSceneRenderer {
     std::vector<Line> _lines;
     std::vector<glm::vec3> _linePoints;  // every line's points in world space, one after another
     // Reused each frame so that a steady frame allocates nothing.
-    std::vector<MeshRenderer*> _meshRenderers;
-    std::vector<LineRenderer*> _lineRenderers;
     std::vector<Camera*> _cameras;
     std::vector<float> _lineVertices;
     std::vector<ShaderLook> _shaderLooks;

@@ -29,23 +29,23 @@ void main() {
 }
 )";
 
-// The sky, the surroundings' light, fog and the tone curve, shared by the lit and sky shaders.
-// Colours arrive as seen (sRGB) and are lit in linear light.
+// The sky, the surroundings' light and the tone curve, shared by the lit and sky shaders.
+// Colours arrive in linear light (the renderer converts what authors wrote, as seen); the
+// curves use square roots rather than powers, which cost far more on a software renderer.
 #define CARDRIVE_GLSL_ENVIRONMENT                                                          \
     "uniform vec3 uSkyZenith;\n"                                                           \
     "uniform vec3 uSkyHorizon;\n"                                                          \
     "uniform vec3 uGround;\n"                                                              \
     "uniform float uExposure;\n"                                                           \
-    "vec3 Linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                  \
     "vec3 Sky(vec3 d) {\n"                                                                 \
     "    float up = d.y;\n"                                                                \
-    "    if (up >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(up, 0.55));\n"             \
-    "    return mix(uSkyHorizon, uGround, clamp(pow(-up, 0.35) * 1.2, 0.0, 1.0));\n"       \
+    "    if (up >= 0.0) return mix(uSkyHorizon, uSkyZenith, sqrt(up));\n"                  \
+    "    return mix(uSkyHorizon, uGround, min(sqrt(sqrt(-up)) * 1.2, 1.0));\n"             \
     "}\n"                                                                                  \
     "vec3 Display(vec3 c) {\n"                                                             \
     "    c *= uExposure;\n"                                                                \
     "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
-    "    return pow(c, vec3(1.0 / 2.2));\n"                                                \
+    "    return sqrt(c);\n"                                                                \
     "}\n"
 
 inline constexpr const char* kLitFragment =
@@ -54,8 +54,9 @@ inline constexpr const char* kLitFragment =
     "in vec3 vNormal;\n"
     "in vec2 vUv;\n"
     "in vec4 vLight;\n" CARDRIVE_GLSL_ENVIRONMENT R"(
-uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec4 uColor;       // as authored (sRGB), for unlit drawing
+uniform vec4 uBaseLinear;  // the same in linear light
+uniform vec3 uEmission;    // linear
 uniform float uMetallic;
 uniform float uRoughness;
 uniform int uUnlit;
@@ -67,62 +68,73 @@ uniform vec3 uEye;
 uniform float uFogDensity;
 uniform float uAmbient;
 uniform int uShadows;
+uniform int uMatte;  // rough and not metal: lit without highlight or mirror, far cheaper
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 float Shadow(float ndotl) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     p.z -= 0.0008 + 0.0015 * (1.0 - ndotl);
-    float lit = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.9, p.z));
-    return lit * 0.25;
+    // One filtered tap compares four texels, which softens the edge enough.
+    return texture(uShadowMap, p);
 }
 
 void main() {
-    vec4 base = vec4(Linear(uColor.rgb), uColor.a);
-    if (uHasMap == 1) base *= texture(uBaseMap, vUv);
     if (uUnlit == 1) {
-        fragColor = vec4(uColor.rgb, uColor.a);
+        fragColor = uColor;
         return;
     }
+    vec4 base = uBaseLinear;
+    if (uHasMap == 1) base *= texture(uBaseMap, vUv);
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
     if (dot(n, toEye) < 0.0) n = -n;  // surfaces drawn from both sides light from the eye's side
     vec3 toLight = -uLightDir;
     float ndotl = max(dot(n, toLight), 0.0);
     float ndotv = max(dot(n, toEye), 1e-3);
-    float rough = clamp(uRoughness, 0.05, 1.0);
-    float a = rough * rough;
-    vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
-
-    // The sun: a GGX highlight with Schlick's Fresnel and Smith's visibility.
-    vec3 h = normalize(toLight + toEye);
-    float ndoth = max(dot(n, h), 0.0);
-    float d = a * a / (3.14159 * pow(ndoth * ndoth * (a * a - 1.0) + 1.0, 2.0));
-    float k = (rough + 1.0) * (rough + 1.0) / 8.0;
-    float vis = 1.0 / ((ndotl * (1.0 - k) + k) * (ndotv * (1.0 - k) + k) * 4.0);
-    vec3 f = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, toEye), 0.0), 5.0);
     vec3 diffuseColor = base.rgb * (1.0 - uMetallic);
-    float shadow = ndotl > 0.0 ? Shadow(ndotl) : 0.0;
-    vec3 sun = (diffuseColor * (1.0 - f) + d * vis * f * 3.14159) * uLightColor * ndotl * shadow;
-
-    // The surroundings: the sky above and the ground below light it, and it mirrors the sky,
-    // blurred towards their average as it gets rougher.
+    float shadow = 1.0;
+    if (uShadows == 1) shadow = ndotl > 0.0 ? Shadow(ndotl) : 0.0;
+    float occlusion = 0.55 + 0.45 * shadow;
     vec3 hemi = mix(uGround, mix(uSkyHorizon, uSkyZenith, 0.5), n.y * 0.5 + 0.5) * uAmbient;
-    vec3 r = reflect(-toEye, n);
-    vec3 env = mix(Sky(r) * uAmbient, hemi, rough * rough);
-    vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - ndotv, 5.0);
-    float occlusion = mix(0.55, 1.0, shadow);
-    vec3 color = sun + (diffuseColor * hemi * (1.0 - fr) + env * fr) * occlusion + Linear(uEmission);
+    vec3 color;
+    vec3 fr = vec3(0.04);
+    if (uMatte == 1) {
+        color = diffuseColor * (uLightColor * (ndotl * shadow) + hemi * occlusion) + uEmission;
+    } else {
+        float rough = clamp(uRoughness, 0.05, 1.0);
+        float a2 = rough * rough * rough * rough;
+        vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
 
-    float dist = length(vWorld - uEye);
-    float fog = 1.0 - exp(-pow(dist * uFogDensity, 2.0));
-    color = mix(color, Sky(normalize(vec3(vWorld.x - uEye.x, 0.02, vWorld.z - uEye.z))), fog);
+        // The sun: a GGX highlight with Schlick's Fresnel and Smith's visibility.
+        vec3 h = normalize(toLight + toEye);
+        float ndoth = max(dot(n, h), 0.0);
+        float q = ndoth * ndoth * (a2 - 1.0) + 1.0;
+        float d = a2 / (3.14159 * q * q);
+        float k = (rough + 1.0) * (rough + 1.0) * 0.125;
+        float vis = 0.25 / ((ndotl * (1.0 - k) + k) * (ndotv * (1.0 - k) + k));
+        float m = 1.0 - max(dot(h, toEye), 0.0);
+        float m2 = m * m;
+        vec3 f = f0 + (1.0 - f0) * (m2 * m2 * m);
+        vec3 sun = (diffuseColor * (1.0 - f) + d * vis * f * 3.14159) * uLightColor * (ndotl * shadow);
+
+        // The surroundings: the sky above and the ground below light it, and it mirrors the sky,
+        // blurred towards their average as it gets rougher.
+        vec3 r = reflect(-toEye, n);
+        vec3 env = mix(Sky(r) * uAmbient, hemi, rough * rough);
+        float e = 1.0 - ndotv;
+        float e2 = e * e;
+        fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * (e2 * e2 * e);
+        color = sun + (diffuseColor * hemi * (1.0 - fr) + env * fr) * occlusion + uEmission;
+    }
+
+    if (uFogDensity > 0.0) {
+        vec3 away = vWorld - uEye;
+        float fd = dot(away, away) * uFogDensity * uFogDensity;
+        color = mix(color, Sky(normalize(vec3(away.x, 0.02, away.z))), 1.0 - exp(-fd));
+    }
     // See-through surfaces grow more solid where they mirror more, at grazing angles.
     float coverage = clamp(base.a + dot(fr, vec3(0.333)) * (1.0 - base.a), 0.0, 1.0);
     fragColor = vec4(Display(color), coverage);
@@ -190,6 +202,56 @@ void main() {
         return;
     }
     fragColor = vec4(uColor.rgb * a * uColor.a, 1.0);
+}
+)";
+
+// The finished picture onto the target: stair-stepped edges found by the brightness around
+// each pixel are blended along their direction (fast approximate anti-aliasing).
+inline constexpr const char* kSmoothVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+out vec2 vUv;
+void main() {
+    vUv = aPos.xy * 0.5 + 0.5;
+    gl_Position = vec4(aPos.xy, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSmoothFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+uniform int uSmooth;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    // Unfiltered reads of the pixel and its four diagonal neighbours find the edges.
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 at = clamp(ivec2(vUv * vec2(last + 1)), ivec2(0), last);
+    vec3 m = texelFetch(uScene, at, 0).rgb;
+    if (uSmooth == 0) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    float nw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lm = Luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.06, hi * 0.12)) {
+        fragColor = vec4(m, 1.0);  // no edge here
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb +
+                    texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb +
+                               texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

@@ -689,7 +689,7 @@ bool DataLoader::CompileValue(const Json& j, const ValueType& type, CompiledValu
                 CompiledValue value;
                 if (CompileValue(member.value(), *field->type, value) &&
                     CheckRange(member.value(), field->range, value)) {
-                    out.fields.emplace_back(field, std::move(value));
+                    out.fields.push_back({field, std::move(value)});
                 } else {
                     ok = false;
                 }

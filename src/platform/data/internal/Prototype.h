@@ -15,6 +15,8 @@
 
 namespace cardrive::platform {
 
+struct CompiledField;
+
 // A decoded, validated field value. References are indices into the prototype's objects (and
 // a component slot on that object), relative to the object base of the field set they are in.
 struct CompiledValue {
@@ -31,7 +33,14 @@ struct CompiledValue {
     const OperationInfo* operation = nullptr;
     BindingArg arg;
     std::vector<CompiledValue> items;
-    std::vector<std::pair<const FieldInfo*, CompiledValue>> fields;
+    std::vector<CompiledField> fields;  // of a struct value
+};
+
+// A struct rather than a std::pair: clang refuses a pair whose member type is still being
+// defined (the fuzz targets build with clang).
+struct CompiledField {
+    const FieldInfo* field = nullptr;
+    CompiledValue value;
 };
 
 struct FieldSet {

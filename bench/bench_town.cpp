@@ -1,0 +1,132 @@
+// A town block in the window at 1280x720, Medium quality, drawn by whatever OpenGL the machine
+// has (Mesa's software renderer on these machines): 300 buildings on a grid of streets of road
+// tiles with crossings, and 100 props (trees, lamps, cones, barriers, crates) along them, all
+// copies of the town kit's pieces, seen from a car's chase camera at street level. Reports
+// frames per second and the draw calls of a frame. Skips when no OpenGL context can be had.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "BenchEngine.h"
+#include "GameEngine.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/WindowHost.h"
+
+namespace {
+
+using namespace cardrive::platform;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kCell = 12.0f;  // a road tile's side
+constexpr int kCells = 30;      // the town is kCells x kCells cells
+const std::string kKit = "models/city/kit.glb#";
+
+void Piece(World& world, const std::string& node, glm::vec3 at, float yaw) {
+    GameObject* o = world.CreateGameObject(node);
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalEulerAngles({0, yaw, 0});
+    o->AddComponent<MeshRenderer>()->SetMeshName(kKit + node);
+}
+
+// Every third row and column of cells is a street; the cells between hold buildings, and the
+// pavements of the streets hold the props.
+void BuildTown(World& world) {
+    const char* buildings[] = {"Building_Low", "Building_Mid", "Building_Tall", "Building_Brick"};
+    const char* props[] = {"Tree", "Lamp", "Cone", "Barrier", "Crate"};
+    int placedBuildings = 0, placedProps = 0;
+    const float origin = -kCell * kCells / 2.0f;
+    for (int i = 0; i < kCells; ++i) {
+        for (int j = 0; j < kCells; ++j) {
+            const glm::vec3 at{origin + (static_cast<float>(i) + 0.5f) * kCell, 0.0f,
+                               origin + (static_cast<float>(j) + 0.5f) * kCell};
+            const bool streetX = i % 3 == 0, streetZ = j % 3 == 0;
+            if (streetX && streetZ) {
+                Piece(world, "Road_Cross", at, 0);
+            } else if (streetX || streetZ) {
+                Piece(world, "Road_Straight", at, streetX ? 0.0f : 90.0f);
+                if (placedProps < 100 && (i + j) % 2 == 0) {
+                    const glm::vec3 side =
+                        streetX ? glm::vec3(5.0f, 0.15f, 0) : glm::vec3(0, 0.15f, 5.0f);
+                    Piece(world, props[placedProps % 5], at + side, 0);
+                    ++placedProps;
+                }
+            } else if (placedBuildings < 300) {
+                const int kind = (i * 7 + j * 13) % 4;
+                Piece(world, buildings[kind], at, static_cast<float>(90 * ((i + j) % 4)));
+                ++placedBuildings;
+            }
+        }
+    }
+    GameObject* camera = world.CreateGameObject("Camera");
+    // Behind a car on a street near the middle, looking along it.
+    camera->transform().SetPosition({origin + 15.5f * kCell - 1.5f, 2.4f, origin + 2.0f * kCell});
+    camera->transform().SetLocalEulerAngles({8, 0, 0});
+    auto* view = camera->AddComponent<Camera>();
+    view->SetClearColor({0.55f, 0.7f, 0.85f, 1});
+    GameObject* sun = world.CreateGameObject("Sun");
+    sun->transform().SetLocalEulerAngles({45, 35, 0});
+    sun->AddComponent<Light>();
+}
+
+void BM_TownFrame(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    ScratchDir data{"cardrive-bench-town-"};
+    cardrive::GameEngine::Options options = BenchEngineOptions(data);
+    options.width = kWidth;
+    options.height = kHeight;
+    options.window = true;
+    cardrive::GameEngine engine(options);
+    if (!engine.IsReady()) {
+        state.SkipWithError("the game's data did not open");
+        return;
+    }
+    World& world = engine.world();
+    WindowOptions windowOptions;
+    windowOptions.width = kWidth;
+    windowOptions.height = kHeight;
+    windowOptions.hidden = true;
+    windowOptions.vsync = false;
+    windowOptions.audio = false;
+    windowOptions.assetsDir = CARDRIVE_ASSETS_DIR;
+    std::string error;
+    auto window = WindowHost::Open(world, windowOptions, error);
+    if (!window) {
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return;
+    }
+    window->AttachToFrames();
+    BuildTown(world);
+    RenderSystem::Of(world).quality().SetQualityLevel(static_cast<int>(state.range(0)));
+    auto frame = [&] {
+        window->PumpEvents();
+        world.RunFrame(1.0f / 60.0f);
+        window->Present();
+    };
+    for (int i = 0; i < 10; ++i) frame();  // first uploads and targets
+    std::int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+    state.counters["drawCalls"] = window->stats().drawCalls;
+    state.SetLabel(RenderSystem::Of(world).quality().Current().name);
+    window.reset();
+}
+
+BENCHMARK(BM_TownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+#pragma once
+// What must hold in every frame of a long game, checked from inside the frame: money never
+// negative and never wrapped, stored totals and best stars never lower, won cars never lost, no
+// error logged, and live objects and asset handles bounded.
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+
+namespace cardrive::platform {
+class AssetSystem;
+class LogCapture;
+class PreferencesStore;
+}  // namespace cardrive::platform
+
+namespace cardrive::soak {
+
+struct Bounds {
+    std::size_t objects = 20000;
+    std::size_t assetHandles = 1000;
+    // A larger jump in one frame can only be a wrap: no reward or price is near it.
+    long long moneyStep = 1'000'000;
+};
+
+struct Peaks {
+    std::size_t objects = 0;
+    std::size_t assetHandles = 0;
+    int money = 0;
+};
+
+class InvariantWatch : public platform::FrameSystem {
+  public:
+    InvariantWatch(platform::PreferencesStore& prefs, platform::AssetSystem& assets, Bounds bounds);
+    ~InvariantWatch() override;
+    void EndFrame(platform::World& world) override;
+
+    // The first broken promise, with the frame it broke in; empty while all hold.
+    const std::string& Violation() const { return _violation; }
+    const Peaks& Seen() const { return _peaks; }
+    long long Frames() const { return _frames; }
+
+  private:
+    void Break(std::string what);
+
+    platform::PreferencesStore& _prefs;
+    platform::AssetSystem& _assets;
+    Bounds _bounds;
+    std::unique_ptr<platform::LogCapture> _log;
+    std::atomic<int> _prefsErrors{0};
+    std::map<std::string, double> _highWater;  // totals, best stars, won cars
+    bool _haveMoney = false;
+    int _money = 0;
+    Peaks _peaks;
+    long long _frames = 0;
+    std::string _violation;
+};
+
+}  // namespace cardrive::soak

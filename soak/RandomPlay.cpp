@@ -1,0 +1,163 @@
+#include "RandomPlay.h"
+
+#include <cstdio>
+
+namespace cardrive::soak {
+
+namespace {
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+}  // namespace
+
+double RandomPlayer::Uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(_rng);
+}
+
+int RandomPlayer::Pick(int count) {
+    return std::uniform_int_distribution<int>(0, count - 1)(_rng);
+}
+
+bool RandomPlayer::Chance(double p) {
+    return Uniform(0.0, 1.0) < p;
+}
+
+std::string RandomPlayer::Pause() {
+    return Format("wait %.2f", Uniform(0.05, 1.5));
+}
+
+std::vector<std::string> RandomPlayer::NextAction(const Situation& seen) {
+    std::vector<std::string> lines;
+    if (seen.closable && Chance(0.8)) {
+        lines.push_back(Chance(0.5) ? "rewarded complete" : "click-label \"Close\"");
+    } else if (seen.prizeToClaim) {
+        lines.push_back("click ClaimPanel/Panel/TakeButton");
+    } else if (seen.prizeCase) {
+        lines = PrizeCaseAction();
+    } else if (seen.settings) {
+        lines = SettingsAction();
+    } else if (seen.itemShop) {
+        lines = ItemShopAction();
+    } else if (seen.colourShop) {
+        lines = ColourShopAction();
+    } else if (seen.scene == "Garage") {
+        lines = GarageAction();
+    } else if (seen.scene == "City" || seen.scene == "Carier") {
+        lines = DrivingSceneAction(seen.scene);
+    } else {
+        lines.push_back("until-scene Garage 20");
+    }
+    lines.push_back(Pause());
+    return lines;
+}
+
+std::vector<std::string> RandomPlayer::GarageAction() {
+    switch (Pick(12)) {
+        case 10:
+            return {"click PrizeCaseCanvas/PrizeCaseButton"};
+        case 11:
+            return {"click SettingsCanvas/SettingsButton"};
+        case 0:
+            return {"click-label \"Paint\""};
+        case 1:
+            return {"click-label \"Glass\""};
+        case 2:
+            return {"click-label \"Neon\""};
+        case 3:
+            return {"click-label \"Rims\""};
+        case 4:
+            return {"click-label \"Material\""};
+        case 5:
+            return {
+                Pick(2) ? "click-bound CarSelector.NextCar" : "click-bound CarSelector.PreviousCar",
+                "wait 1"};
+        case 6:
+            return {"click-bound GameBehavior.PauseGame", "frames 30", "click-label \"Resume\""};
+        case 7:
+            return {"click-bound SceneLoaderSystem.LoadCity", "until-scene City 30"};
+        case 8:
+            return {"click-bound SceneLoaderSystem.LoadLevel", "until-scene Carier 30"};
+        default:
+            return {Format("wait %.2f", Uniform(0.5, 5))};
+    }
+}
+
+std::vector<std::string> RandomPlayer::ItemShopAction() {
+    switch (Pick(3)) {
+        case 0:
+            return {Format("click ItemShop/Panel/Items/ItemButton[%.0f]", Pick(5))};
+        case 1:
+            return {"click ItemShop/Panel/Buy"};
+        default:
+            return {"click-label \"Back\""};
+    }
+}
+
+std::vector<std::string> RandomPlayer::ColourShopAction() {
+    switch (Pick(5)) {
+        case 0:
+            return {Format("color ColorShop/Panel/Picker %.2f %.2f %.2f 1", Uniform(0, 1),
+                           Uniform(0, 1), Uniform(0, 1))};
+        case 1:
+            return {Format("slider ColorShop/Panel/Alpha %.2f", Uniform(0, 1))};
+        case 2:
+            return {Chance(0.7) ? "click ColorShop/Panel/Buy" : "click ColorShop/Panel/NeonOff"};
+        default:
+            return {"click-label \"Back\""};
+    }
+}
+
+std::vector<std::string> RandomPlayer::PrizeCaseAction() {
+    switch (Pick(4)) {
+        case 0:
+            return {"click PrizeCase/WatchAdButton",
+                    Chance(0.7) ? "rewarded complete" : "rewarded skip"};
+        case 1:
+            // The strip runs for a while before it stops on a prize.
+            return {"click PrizeCase/SpinButton", Format("wait %.1f", Uniform(1, 16))};
+        case 2:
+            return {Format("wait %.2f", Uniform(0.5, 3))};
+        default:
+            return {"click PrizeCase/BackButton"};
+    }
+}
+
+std::vector<std::string> RandomPlayer::SettingsAction() {
+    switch (Pick(6)) {
+        case 0:
+            return {Format("slider SettingsScreen/Panel/MusicVolume %.2f", Uniform(0, 1))};
+        case 1:
+            return {Format("slider SettingsScreen/Panel/FxVolume %.2f", Uniform(0, 1))};
+        case 2: {
+            const char* toggles[] = {"MusicToggle", "FxToggle", "CarToggle"};
+            return {std::string("click SettingsScreen/Panel/") + toggles[Pick(3)]};
+        }
+        case 3:
+            return {Format("dropdown SettingsScreen/Panel/Quality %.0f", Pick(3))};
+        default:
+            return {"click SettingsScreen/Panel/Back"};
+    }
+}
+
+std::vector<std::string> RandomPlayer::DrivingSceneAction(const std::string& scene) {
+    switch (Pick(7)) {
+        case 6:
+            return {"click SettingsCanvas/SettingsButton"};
+        case 0:
+            return {"click-bound GameBehavior.PauseGame", "frames 30", "click-label \"Resume\""};
+        case 1:
+            return {"click-bound SceneLoaderSystem.RestartScene", "wait 1",
+                    "until-scene " + scene + " 30"};
+        case 2:
+        case 3:
+            return {"click-bound SceneLoaderSystem.LoadMenu", "until-scene Garage 30"};
+        default:
+            return {Format("wait %.2f", Uniform(1, 10))};
+    }
+}
+
+}  // namespace cardrive::soak

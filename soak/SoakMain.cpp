@@ -1,0 +1,158 @@
+// The soak run: the headless game plays a random game for MINUTES of game time at full speed,
+// with the invariants checked in every frame. A failing run prints its seed and writes the
+// script it played, so it can be played again.
+//   soak --assets DIR --minutes M [--seed S] [--record FILE]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "GameEngine.h"
+#include "Invariants.h"
+#include "RandomPlay.h"
+#include "ScriptRunner.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using namespace cardrive;
+
+struct Arguments {
+    std::string assets;
+    double minutes = 2.0;
+    std::uint64_t seed = std::random_device{}();
+    std::string record;
+};
+
+bool Parse(int argc, char** argv, Arguments& out) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i], value = argv[i + 1];
+        if (name == "--assets") {
+            out.assets = value;
+        } else if (name == "--minutes") {
+            out.minutes = std::strtod(value.c_str(), nullptr);
+        } else if (name == "--seed") {
+            out.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (name == "--record") {
+            out.record = value;
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && !out.assets.empty() && out.minutes > 0;
+}
+
+bool Shows(platform::World& world, const char* name) {
+    platform::GameObject* object = world.Find(name);
+    return object && object->ActiveInHierarchy() && !object->IsDestroyPending();
+}
+
+soak::Situation Look(GameEngine& engine) {
+    platform::World& world = engine.world();
+    soak::Situation seen;
+    seen.scene = engine.scenes().ActiveSceneName();
+    seen.itemShop = Shows(world, "ItemShop");
+    seen.colourShop = Shows(world, "ColorShop");
+    seen.prizeCase = Shows(world, "PrizeCase");
+    seen.prizeToClaim = Shows(world, "ClaimPanel");
+    seen.settings = Shows(world, "SettingsScreen/Panel");
+    std::vector<platform::Button*> buttons;
+    world.FindObjectsOfType(buttons, false);
+    for (platform::Button* button : buttons) {
+        platform::Text* label = button->gameObject().GetComponentInChildren<platform::Text>(true);
+        if (button->IsOperable() && label && label->text() == "Close") seen.closable = true;
+    }
+    return seen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!Parse(argc, argv, args)) {
+        std::fputs("usage: soak --assets DIR --minutes M [--seed S] [--record FILE]\n", stderr);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() / ("cardrive-soak-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    if (args.record.empty()) args.record = (data.string() + ".script");
+
+    // The prize draws follow the seed too, so a run plays again as it did.
+    ::setenv("CARDRIVE_RANDOM_SEED", std::to_string(args.seed % 1000000007).c_str(), 1);
+    int code = 0;
+    {
+        GameEngine::Options options;
+        options.assetsDir = args.assets;
+        options.dataDir = data.string();
+        options.probeUrl = "";
+        GameEngine engine(options);
+        if (!engine.IsReady() || !engine.LoadStartScene()) return 2;
+        auto* watch = static_cast<soak::InvariantWatch*>(
+            engine.world().AddSystem(std::make_unique<soak::InvariantWatch>(
+                engine.prefs(), engine.assets(), soak::Bounds{})));
+
+        soak::RandomPlayer player(args.seed);
+        std::ofstream record(args.record);
+        record << "# soak --seed " << args.seed << "\n";
+        std::ostringstream out, err;
+        app::ScriptHost host;
+        host.out = &out;
+        host.err = &err;
+        const double end = args.minutes * 60.0;
+        const bool verbose = std::getenv("SOAK_VERBOSE") != nullptr;
+        long long actions = 0, refused = 0, sceneChanges = 0, moneyChanges = 0;
+        std::string lastScene;
+        int lastMoney = engine.prefs().GetInt("Money", 3000);
+        while (engine.world().time().unscaledTime < end && watch->Violation().empty()) {
+            const soak::Situation seen = Look(engine);
+            sceneChanges += seen.scene != lastScene;
+            lastScene = seen.scene;
+            const int money = engine.prefs().GetInt("Money", 3000);
+            moneyChanges += money != lastMoney;
+            lastMoney = money;
+            std::string text;
+            for (const std::string& line : player.NextAction(seen)) text += line + "\n";
+            record << text;
+            std::istringstream step(text);
+            if (app::RunScript(engine.world(), step, "step", host) != app::ScriptPassed) {
+                ++refused;
+                if (verbose) std::fprintf(stderr, "%s", err.str().c_str());
+            }
+            ++actions;
+            out.str({});
+            err.str({});
+        }
+        record.flush();
+        const soak::Peaks& peaks = watch->Seen();
+        std::printf(
+            "soak: seed %llu, %.1f min of game time, %lld frames, %lld actions (%lld refused by "
+            "the "
+            "game as a player's would be), %lld scene changes, %lld changes of money; peaks: %zu "
+            "objects, %zu asset handles, money %d\n",
+            static_cast<unsigned long long>(args.seed), engine.world().time().unscaledTime / 60.0,
+            watch->Frames(), actions, refused, sceneChanges, moneyChanges, peaks.objects,
+            peaks.assetHandles, peaks.money);
+        if (!watch->Violation().empty()) {
+            std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",
+                        watch->Violation().c_str(), args.record.c_str(),
+                        static_cast<unsigned long long>(args.seed));
+            code = 1;
+        }
+        if (!engine.Close()) code = 1;
+    }
+    if (code == 0) fs::remove(args.record);
+    fs::remove_all(data);
+    return code;
+}
