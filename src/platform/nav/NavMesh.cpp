@@ -13,7 +13,7 @@ namespace cardrive::platform {
 
 namespace {
 // A car, not a person: wide and low, and kerbs it may climb.
-constexpr float kCellSize = 0.5f;
+constexpr float kCellSize = 1.0f;  // roads are 8 m wide: eight cells across
 constexpr float kCellHeight = 0.2f;
 constexpr float kAgentHeight = 2.0f;
 constexpr float kAgentRadius = 1.0f;

@@ -1,9 +1,14 @@
 #include "platform/nav/NavMeshSurface.h"
 
+#include <malloc.h>
+
 #include <chrono>
+#include <future>
+#include <memory>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/data/internal/WorkerThread.h"
 
 namespace cardrive::platform {
 
@@ -16,14 +21,28 @@ NavMeshSurface::~NavMeshSurface() {
     if (_building.valid()) _building.wait();
 }
 
+namespace {
+// One builder thread for the whole game: a new thread per build would leave the allocator an
+// arena per build, holding the megabytes a build frees, so every city load would grow the game.
+WorkerThread& Builder() {
+    static WorkerThread worker;
+    return worker;
+}
+}  // namespace
+
 void NavMeshSurface::Start() {
     NavGeometry geometry;
     for (const NavArea& area : areas) geometry.AddRectangle(area.center, area.size, area.yaw);
-    _building = std::async(std::launch::async, [geometry = std::move(geometry)] {
+    auto build = std::make_shared<std::packaged_task<Result()>>([geometry = std::move(geometry)] {
         Result result;
         result.mesh = NavMesh::Build(geometry, result.error);
+        // The build's scratch (megabytes of heightfield) goes back to the system: the
+        // allocator would otherwise keep it, a little more with every load of a scene.
+        malloc_trim(0);
         return result;
     });
+    _building = build->get_future();
+    Builder().Post([build] { (*build)(); });
 }
 
 void NavMeshSurface::Update() {
