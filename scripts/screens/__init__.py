@@ -10,4 +10,4 @@ def add_to_garage(kit, scene, cars, money, spawner):
     scene["objects"] += settings_screen.scene_objects(kit, spawner, fx, music, (0, 0), (300, 400))
     scene["objects"] += prize_case.garage_objects(kit, cars, money, spawner)
     scene["objects"] += career_selection.garage_objects(kit, "#flow:SceneLoaderSystem", money)
-    scene["objects"] += statistics.garage_objects(kit, (0, 0), (300, 560))
+    scene["objects"] += statistics.garage_objects(kit, (0, 0), (300, 720))
