@@ -74,7 +74,7 @@ expect-active CareerScreen/ChapterPage[0]/Buttons/MissionButton[2]/Lock
     ASSERT_EQ(Play("check.script", check, false), 0) << Output();
     // A slow second win earns fewer stars and its reward again; the stored best stays 3.
     ASSERT_EQ(Play("slow.script",
-                   ParkFirstMission(40,
+                   ParkFirstMission(30,
                                     "expect-active WinPanel/Panel/Star2\n"
                                     "expect-inactive WinPanel/Panel/Star3\n") +
                        "expect-pref-int CarierMissionResult00 3\n"
