@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
+#include "CarCommands.h"
 #include "GameEngine.h"
 #include "ScriptRunner.h"
 #include "ScriptTokens.h"
@@ -20,6 +22,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsStartup.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/window/WindowHost.h"
 
 namespace cardrive::app {
@@ -129,11 +132,42 @@ bool App::SetUp() {
             return true;
         });
     }
-    return e.game->LoadStartScene();
+    if (!e.game->LoadStartScene()) return false;
+    return _options.scene.empty() || EnterScene(_options.scene);
+}
+
+bool App::EnterScene(const std::string& name) {
+    World& world = _engine->game->world();
+    SceneManager& scenes = _engine->game->scenes();
+    const std::string start = scenes.ActiveSceneName();
+    const float frame = 1.0f / static_cast<float>(_options.fps);
+    const int patience = static_cast<int>(10.0f / frame);
+    auto runUntil = [&](auto done) {
+        for (int i = 0; i < patience && !done(); ++i) {
+            world.RunFrame(frame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // loads run on workers
+        }
+        return done();
+    };
+    if (!runUntil([&] { return scenes.ActiveSceneName() != start; })) {
+        Log::Error("--scene " + name + ": the start-up flow did not leave '" + start + "'");
+        return false;
+    }
+    if (scenes.ActiveSceneName() == name) return true;
+    const CarCommandResult result = LoadScene(world, {name});
+    if (result.code != 0) {
+        Log::Error("--scene " + name + ": " + result.message);
+        return false;
+    }
+    if (!runUntil([&] { return scenes.ActiveSceneName() == name; })) {
+        Log::Error("--scene " + name + ": the scene did not open (is it in project.json?)");
+        return false;
+    }
+    return true;
 }
 
 int App::RunHeadlessFrames(int frames) {
-    _engine->game->world().RunFrames(frames, kHeadlessFrame);
+    _engine->game->world().RunFrames(frames, 1.0f / static_cast<float>(_options.fps));
     return 0;
 }
 
@@ -146,6 +180,7 @@ int App::RunScriptFile(const std::string& path, const std::string& displayName) 
     }
     std::istringstream file(text);
     ScriptHost host;
+    host.frameSeconds = 1.0f / static_cast<float>(_options.fps);
     host.screenshot = [this](const std::string& target, std::string& error) {
         WindowHost* window = EnsureWindow(/*hidden=*/true, /*sound=*/false, error);
         if (!window) {

@@ -22,6 +22,8 @@ class App {
 
   private:
     bool SetUp();
+    // After the start-up flow, goes to the scene through the game's scene flow (`--scene`).
+    bool EnterScene(const std::string& name);
     int RunHeadlessFrames(int frames);
     int RunScriptFile(const std::string& path, const std::string& displayName);
     int RunWindowed();

@@ -21,6 +21,9 @@ const char* UsageText() {
            "  --assets DIR         the game's assets folder (default: the one beside the build)\n"
            "  --screenshot FILE    write a PNG of the window after the last frame\n"
            "  --size WxH           window size (default 1280x720)\n"
+           "  --fps N              run headless and scripts at N frames per second of game time\n"
+           "                       (default 60)\n"
+           "  --scene NAME         go to the scene NAME once the start-up flow is done\n"
            "  --check-content      validate every data file under the assets folder and exit\n"
            "  --help               show this text\n"
            "exit codes: 0 done; 1 failed (an expectation, the content check, start-up);\n"
@@ -68,6 +71,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (arg == "--fps") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+                error = "--fps takes frames per second from 1 to 1000, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.headless = true;
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (arg == "--data-dir") {

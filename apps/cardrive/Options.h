@@ -17,6 +17,8 @@ struct Options {
     std::string dataDir;
     std::string script;
     std::string screenshot;
+    int fps = 60;       // headless frames per second of game time
+    std::string scene;  // the scene to go to after the start-up flow
     int width = 1280;
     int height = 720;
 };

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "CarCommands.h"
 #include "ObjectPath.h"
 #include "ScriptTokens.h"
 #include "platform/ads/LocalAdProvider.h"
@@ -31,7 +32,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kDefaultSceneTimeout = 10.0;
 constexpr double kDefaultFloatTolerance = 1e-4;
 // A scaled wait gives up when game time has stood still this long (a paused game).
@@ -111,8 +111,12 @@ class Runner {
                 {"slider", {&Runner::SliderCommand, {2, 2}}},
                 {"dropdown", {&Runner::DropdownCommand, {2, 2}}},
                 {"color", {&Runner::ColorCommand, {5, 5}}},
-                {"input", {&Runner::NotYet, {0, 99}}},
-                {"teleport", {&Runner::NotYet, {0, 99}}},
+                {"input", {&Runner::InputCommand, {1, 4}}},
+                {"teleport", {&Runner::TeleportCommand, {3, 5}}},
+                {"teleport-to", {&Runner::TeleportToCommand, {1, 2}}},
+                {"load-scene", {&Runner::LoadSceneCommand, {1, 1}}},
+                {"expect-car", {&Runner::ExpectCarCommand, {3, 3}}},
+                {"log-car", {&Runner::LogCarCommand, {0, 0}}},
                 {"screenshot", {&Runner::Screenshot, {1, 1}}},
                 {"expect-scene", {&Runner::ExpectScene, {1, 1}}},
                 {"expect-active", {&Runner::ExpectActive, {1, 1}}},
@@ -154,7 +158,7 @@ class Runner {
     }
 
     void Frame() {
-        _world.RunFrame(kFrame);
+        _world.RunFrame(_host.frameSeconds);
         // Loads are prepared on workers; while one is in flight give them the moment a real frame
         // would, so a script's waits in game time cover them.
         if (_world.mainThread().Pending() > 0)
@@ -255,7 +259,7 @@ class Runner {
             if (!t) return Outcome::Error(error);
             timeout = *t;
         }
-        const int frames = static_cast<int>(std::ceil(timeout * 60.0));
+        const int frames = static_cast<int>(std::ceil(timeout / _host.frameSeconds));
         for (int i = 0; i <= frames; ++i) {
             if (ActiveScene() == a[0]) return Outcome::Ok();
             if (i < frames) {
@@ -370,7 +374,15 @@ class Runner {
             *picker, Color{channels[0], channels[1], channels[2], channels[3]}));
     }
 
-    Outcome NotYet(const Args&) { return Outcome::Error("not available yet"); }
+    // --- the player's car (CarCommands.cpp)
+
+    static Outcome FromCar(const CarCommandResult& r) { return {r.code, r.message}; }
+    Outcome InputCommand(const Args& a) { return FromCar(HoldInput(_world, a)); }
+    Outcome TeleportCommand(const Args& a) { return FromCar(Teleport(_world, a)); }
+    Outcome TeleportToCommand(const Args& a) { return FromCar(TeleportTo(_world, a)); }
+    Outcome LoadSceneCommand(const Args& a) { return FromCar(LoadScene(_world, a)); }
+    Outcome ExpectCarCommand(const Args& a) { return FromCar(ExpectCar(_world, a)); }
+    Outcome LogCarCommand(const Args&) { return FromCar(LogCar(_world, *_out)); }
 
     // --- what the player sees
 

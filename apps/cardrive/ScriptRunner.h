@@ -22,6 +22,8 @@ struct ScriptHost {
     // Writes a PNG of what the window shows; false with the reason. Empty when this run can
     // draw nothing, and `screenshot` then fails with that message.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // Game time per frame (`--fps`).
+    float frameSeconds = 1.0f / 60.0f;
 };
 
 // Exit codes of a script run.
@@ -29,7 +31,8 @@ inline constexpr int ScriptPassed = 0;
 inline constexpr int ScriptExpectationFailed = 1;  // an expectation did not hold
 inline constexpr int ScriptError = 2;              // unknown command, bad argument, missing object
 
-// Plays an automation script against the world, headless, at 60 frames per second of game time.
+// Plays an automation script against the world, headless, at 60 frames per second of game time
+// unless the host says otherwise.
 // Stops at the first failure with "NAME:LINE: reason" on err.
 int RunScript(platform::World& world, std::istream& script, const std::string& scriptName,
               ScriptHost& host);

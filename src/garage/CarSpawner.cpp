@@ -1,6 +1,7 @@
 #include "garage/CarSpawner.h"
 
 #include "garage/CarAccess.h"
+#include "garage/CarOwnership.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -17,6 +18,7 @@ void CarSpawner::Reflect(platform::TypeBuilder<CarSpawner>& type) {
         .Field("_loader", &CarSpawner::_loader)
         .Field("IsEngineUsed", &CarSpawner::IsEngineUsed)
         .Field("IsCarHeldStill", &CarSpawner::IsCarHeldStill)
+        .Field("IsOwnedCarOnly", &CarSpawner::IsOwnedCarOnly)
         .Operation("SpawnCar", &CarSpawner::SpawnCar);
 }
 
@@ -80,12 +82,27 @@ void CarSpawner::SpawnCar(int index) {
 }
 
 void CarSpawner::OnCarReady(platform::VehicleController* car) {
+    if (IsOwnedCarOnly && !IsDrivable(*car)) return;
     _currentCar = platform::Ref<platform::VehicleController>(car);
     if (!IsEngineUsed) car->StopEngine();
     if (IsCarHeldStill) car->SetHeldStill(true);
     _onGettingCarShopData.Invoke(ShopDataOf(*car));
     _onGettingCar.Invoke(car);
     if (Loader* loader = _loader.Get()) loader->DisableLoading();
+}
+
+bool CarSpawner::IsDrivable(platform::VehicleController& car) {
+    const CarShopData* data = ShopDataOf(car);
+    auto* prefs = world().services().prefs;
+    if (!data || !prefs || data->index == 0) return true;
+    // Here no career is at hand: a chapter's car counts once the garage has marked it.
+    if (CarOwnership::IsOwned(*data, *prefs, nullptr)) return true;
+    Log::Warning("car " + std::to_string(data->index) + " (from '" +
+                 StringConstants::CurrentCarIndexKey +
+                 "') is not owned and cannot be driven; car 0 is spawned instead");
+    world().Destroy(&car.gameObject());
+    SpawnCar(0);
+    return false;
 }
 
 void CarSpawner::OnCarFailed(int index) {

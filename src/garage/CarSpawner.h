@@ -44,10 +44,15 @@ class CarSpawner : public platform::Component, public IGettingCar, public IGetti
     bool IsEngineUsed = true;
     // A car on show: it stands still wherever it is placed.
     bool IsCarHeldStill = false;
+    // Scenes where the car is driven: a car the player does not own is never announced there;
+    // car 0 comes in its place. The garage shows every car, behind its lock panel.
+    bool IsOwnedCarOnly = false;
 
   private:
     CarFactory& Factory();
     void OnCarReady(platform::VehicleController* car);
+    // False (and car 0 on its way) for a car the player may not drive here.
+    bool IsDrivable(platform::VehicleController& car);
     void OnCarFailed(int index);
 
     platform::Ref<SpawnPoint> _spawnPosition;

@@ -4,6 +4,7 @@
 #include "garage/CarShopData.h"
 #include "garage/CarShopUiListener.h"
 #include "garage/CarSpawner.h"
+#include "garage/CarUnlocker.h"
 #include "garage/GarageContentRules.h"
 #include "garage/SpawnPoint.h"
 
@@ -16,6 +17,7 @@ void RegisterGarageTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<CarSelector>("CarSelector");
     registry.RegisterComponent<CarShopUiListener>("CarShopUiListener");
     registry.RegisterComponent<CarLockPrefab>("CarLockPrefab");
+    registry.RegisterComponent<CarUnlocker>("CarUnlocker");
     registry.RegisterComponent<RaceChoosePanel>("RaceChoosePanel");
     RegisterGarageContentRules(registry);
 }

@@ -259,3 +259,65 @@ TEST(Systems, OneAddedDuringAPhaseJoinsFromTheNextPhase) {
     world.RunFrame(kFrame);
     EXPECT_EQ(spawner->spawned->inputs, 1);
 }
+
+namespace {
+// Components that have only some of the per-frame functions: the frame stops calling the ones
+// they lack, and must go on calling the ones they have, whatever order it learns that in.
+struct Counts {
+    int fixed = 0, update = 0, late = 0;
+};
+struct FixedOnly : Component {
+    Counts* counts = nullptr;
+    void FixedUpdate() override { ++counts->fixed; }
+};
+struct UpdateOnly : Component {
+    Counts* counts = nullptr;
+    void Update() override { ++counts->update; }
+};
+struct LateOnly : Component {
+    Counts* counts = nullptr;
+    void LateUpdate() override { ++counts->late; }
+};
+struct Between : Component {};  // a base of the game's own with none of them
+struct UpdateOnABase : Between {
+    Counts* counts = nullptr;
+    void Update() override { ++counts->update; }
+};
+}  // namespace
+
+TEST(Lifecycle, APerFrameFunctionOfItsOwnIsCalledEveryFrameAndNoOtherIsNeeded) {
+    World world;
+    const float frame = world.time().fixedDeltaTime;  // one fixed step a frame
+    GameObject* o = world.CreateGameObject("o");
+    Counts fixed, update, late, based;
+    o->AddComponent<FixedOnly>()->counts = &fixed;
+    o->AddComponent<UpdateOnly>()->counts = &update;
+    o->AddComponent<LateOnly>()->counts = &late;
+    o->AddComponent<UpdateOnABase>()->counts = &based;
+    world.RunFrames(3, frame);
+    // Off and on again, as a mission's props are: the lists it left stay left, the rest stay.
+    o->SetActive(false);
+    world.RunFrames(2, frame);
+    o->SetActive(true);
+    for (Component* c : {static_cast<Component*>(o->GetComponent<UpdateOnly>()),
+                         static_cast<Component*>(o->GetComponent<FixedOnly>())}) {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    }
+    world.RunFrames(3, frame);
+    const struct {
+        const char* who;
+        const Counts& counts;
+        Counts expected;
+    } cases[] = {
+        {"FixedUpdate only", fixed, {6, 0, 0}},
+        {"Update only", update, {0, 6, 0}},
+        {"LateUpdate only", late, {0, 0, 6}},
+        {"Update on a base without one", based, {0, 6, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.counts.fixed, c.expected.fixed) << c.who;
+        EXPECT_EQ(c.counts.update, c.expected.update) << c.who;
+        EXPECT_EQ(c.counts.late, c.expected.late) << c.who;
+    }
+}

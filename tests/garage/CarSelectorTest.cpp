@@ -146,12 +146,13 @@ TEST_F(CarSelectorTest, TheLockPanelBlocksTheGarageButtonsUntilAStepRemovesIt) {
     EXPECT_TRUE(first->Press());
     EXPECT_TRUE(second->Press());  // a button without an action does nothing
     EXPECT_EQ(bought, 1);
-    for (const char* path : {kNext, "Canvas/TuneMenu/PaintButton", "Canvas/CityButton"}) {
+    for (const char* path : {"Canvas/TuneMenu/PaintButton", "Canvas/CityButton"}) {
         EXPECT_FALSE(Interactable(path)) << path;
     }
+    // Stepping to another car is the way out of the panel.
+    EXPECT_TRUE(Interactable(kNext));
 
     // The selector removes the panel at each step; the buttons come back.
-    ButtonAt(kNext)->SetInteractable(true);
     Selector()->NextCar();
     Frames(1);
     EXPECT_EQ(CountRoots("LockPanel"), 0);

@@ -28,6 +28,8 @@ class TuneShopTest : public GarageFixture {
     void Open(int car, int money, Prepare prepare) {
         Boot();
         prefs->SetInt(StringConstants::CurrentCarIndexKey, car);
+        // Owned: the garage keeps its shops closed to a car the player does not have.
+        prefs->SetInt("Car" + std::to_string(car), 3);
         prefs->SetInt("Money", money);
         prepare();
         EnterGarage();
@@ -549,7 +551,8 @@ TEST_F(TuneShopTest, ACarThatKeepsItsAuthoredLookOffersOnlyTheRims) {
     menu->SpawnColorBodyTuneShop();
     EXPECT_EQ(CountRoots("ColorShop"), 0);
     EXPECT_TRUE(Shown("Canvas/TuneMenu"));
-    // Back on a tuned car, the screens come back.
+    // Back on a tuned car (owned too), the screens come back.
+    prefs->SetInt("Car2", 3);
     ASSERT_TRUE(Press("Canvas/CarSelect/PreviousButton"));
     ASSERT_TRUE(WaitForCar());
     EXPECT_TRUE(ButtonAt("Canvas/TuneMenu/PaintButton")->interactable());

@@ -50,6 +50,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineHandle(world().routines().Start(this, std::move(routine)));
 }
 
+void Component::FixedUpdate() {
+    _noUpdates |= 1u << 0;
+}
+void Component::Update() {
+    _noUpdates |= 1u << 1;
+}
+void Component::LateUpdate() {
+    _noUpdates |= 1u << 2;
+}
+
 void Component::StopRoutine(RoutineHandle& handle) {
     handle.Stop();
 }

@@ -44,9 +44,12 @@ class Component : public EngineObject {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base versions only note that the component has none, and the frame stops calling
+    // that one: idle objects (props, buildings) then cost a frame nothing. So an override never
+    // calls Component::Update() (or the other two) itself.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
@@ -69,6 +72,8 @@ class Component : public EngineObject {
     bool _destroyed = false;
     int _routineCount = 0;
     std::size_t _behaviourIndex = 0;
+    std::size_t _updaterIndex[3] = {0, 0, 0};  // in World::_updaters, per phase
+    std::uint8_t _noUpdates = 0;               // phases (bits) it has no function for
 };
 
 }  // namespace cardrive::platform

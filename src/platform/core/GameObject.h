@@ -99,6 +99,7 @@ class GameObject final : public EngineObject {
     friend class World;
     friend class Transform;
     friend class Component;
+    friend bool ComesBefore(const GameObject&, const GameObject&);
     void PropagateActivation(bool becameActive);
 
     World& _world;
@@ -109,6 +110,7 @@ class GameObject final : public EngineObject {
     bool _persistent = false;
     bool _building = false;  // being built by a loader: notifications wait until it is done
     std::size_t _worldIndex = 0;
+    std::uint64_t _siblingStamp = 0;  // grows with each join of a sibling list: their order
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -139,6 +139,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     } else {
         world.AddRoot(&_owner);
     }
+    // Last among its new siblings: the order of the world's walks changed.
+    _owner._siblingStamp = world.NextSiblingStamp();
+    ++world._hierarchyVersion;
     if (keepWorldPose) {
         SetPosition(position);
         SetRotation(rotation);

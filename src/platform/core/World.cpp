@@ -30,6 +30,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     raw->_worldIndex = _objects.size();
+    raw->_siblingStamp = NextSiblingStamp();
     _objects.push_back(std::move(object));
     if (parent) {
         raw->_transform._parent = parent;
@@ -82,6 +83,32 @@ void World::OnComponentActivated(Component* c) {
 void World::RegisterBehaviour(Component* c) {
     c->_behaviourIndex = _behaviours.size();
     _behaviours.push_back(c);
+    for (int phase = 0; phase < 3; ++phase) {
+        c->_updaterIndex[phase] = _updaters[phase].size();
+        _updaters[phase].push_back(c);
+    }
+}
+
+void World::RunUpdates(int phase) {
+    std::vector<Component*>& list = _updaters[phase];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << phase);
+    const std::size_t count = list.size();  // those added meanwhile start next time
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
+        if (phase == 0) {
+            c->FixedUpdate();
+        } else if (phase == 1) {
+            c->Update();
+        } else {
+            c->LateUpdate();
+        }
+        // Nothing frees a component during the frame (destruction waits for its end).
+        if (c->_noUpdates & bit) {
+            list[i] = nullptr;
+            _behavioursHaveHoles = true;
+        }
+    }
 }
 
 void World::Destroy(GameObject* object) {
@@ -197,6 +224,11 @@ void World::EndComponentDestroy(Component* c) {
         _behaviours[c->_behaviourIndex] = nullptr;
         _behavioursHaveHoles = true;
     }
+    for (int phase = 0; phase < 3; ++phase) {
+        auto& list = _updaters[phase];
+        const std::size_t at = c->_updaterIndex[phase];
+        if (c->_awoken && at < list.size() && list[at] == c) list[at] = nullptr;
+    }
     c->Retire();
 }
 
@@ -308,20 +340,10 @@ void World::RunFrame(float unscaledDeltaTime) {
     RunFixedSteps();
     ForEachSystem([this](FrameSystem& s) { s.Input(*this); });
 
-    const std::size_t count = _behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
-    }
-
+    RunUpdates(1);
     _mainThread.RunDue(_time.frameCount);
     _routines.ResumeFrameWaiters();
-
-    const std::size_t lateCount = _behaviours.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunUpdates(2);
 
     ForEachSystem([this](FrameSystem& s) { s.Render(*this); });
     DestroyPendingObjects();
@@ -368,11 +390,7 @@ void World::RunFixedSteps() {
         _fixedAccumulator -= step;
         _time.inFixedStep = true;
         _time.deltaTime = _time.fixedDeltaTime;
-        const std::size_t count = _behaviours.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _behaviours[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunUpdates(0);
         ForEachSystem([this](FrameSystem& s) { s.FixedStep(*this, _time.fixedDeltaTime); });
         _routines.ResumeAfterFixedStep();
         _time.fixedTime += step;
@@ -409,7 +427,62 @@ void World::DestroyPendingObjects() {
             }
         }
         _behaviours.resize(out);
+        for (int phase = 0; phase < 3; ++phase) {
+            auto& list = _updaters[phase];
+            out = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (Component* c = list[i]) {
+                    c->_updaterIndex[phase] = out;
+                    list[out++] = c;
+                }
+            }
+            list.resize(out);
+        }
     }
+}
+
+namespace {
+int Depth(const GameObject& o) {
+    int depth = 0;
+    for (const Transform* t = o.transform().Parent(); t; t = t->Parent()) ++depth;
+    return depth;
+}
+const GameObject* ParentOf(const GameObject& o) {
+    const Transform* p = o.transform().Parent();
+    return p ? &p->Owner() : nullptr;
+}
+}  // namespace
+
+bool ComesBefore(const GameObject& a, const GameObject& b) {
+    if (&a == &b) return false;
+    const GameObject* x = &a;
+    const GameObject* y = &b;
+    int dx = Depth(a), dy = Depth(b);
+    for (; dx > dy; --dx) {
+        x = ParentOf(*x);
+        if (x == &b) return false;  // b holds a: a parent comes before its children
+    }
+    for (; dy > dx; --dy) {
+        y = ParentOf(*y);
+        if (y == &a) return true;
+    }
+    while (ParentOf(*x) != ParentOf(*y)) {
+        x = ParentOf(*x);
+        y = ParentOf(*y);
+    }
+    // Siblings (or roots): in the order they joined their list.
+    return x->_siblingStamp < y->_siblingStamp;
+}
+
+bool ComesBefore(const Component& a, const Component& b) {
+    const GameObject& oa = a.gameObject();
+    const GameObject& ob = b.gameObject();
+    if (&oa != &ob) return ComesBefore(oa, ob);
+    for (const auto& c : oa.Components()) {
+        if (c.get() == &a) return &a != &b;
+        if (c.get() == &b) return false;
+    }
+    return false;
 }
 
 FrameSystem* World::AddSystem(std::unique_ptr<FrameSystem> system) {

@@ -64,6 +64,9 @@ class World {
     void MarkPersistent(GameObject* object);
 
     const std::vector<GameObject*>& Roots() const { return _roots; }
+    // Changes when an existing object moves in the hierarchy (new objects and components take
+    // their place at the end of their lists without changing the order of the others).
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
     std::size_t ObjectCount() const { return _objects.size(); }
     // A root by name, or a path of names from a root joined by '/'. Active or not.
     GameObject* Find(std::string_view path) const;
@@ -168,6 +171,8 @@ class World {
     void Unlink(GameObject* object);
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
+    std::uint64_t NextSiblingStamp() { return ++_siblingStamps; }
+    void RunUpdates(int phase);
     friend class Transform;
 
     Time _time;
@@ -181,6 +186,11 @@ class World {
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _behaviours;  // every awoken component, in order; null when gone
+    // Per phase (fixed, update, late): the awoken components that may do something there. One
+    // whose base implementation ran (it has none of its own) leaves that list for good.
+    std::vector<Component*> _updaters[3];
+    std::uint64_t _siblingStamps = 0;
+    std::uint64_t _hierarchyVersion = 0;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<GameObject>> _pendingObjectDestroys;
     std::vector<Ref<Component>> _pendingComponentDestroys;
@@ -190,5 +200,10 @@ class World {
     bool _runningDeferred = false;
     bool _behavioursHaveHoles = false;
 };
+
+// Whether a walk of the world (roots in order, each object before its children, components in
+// order) meets a before b. Costs the depth of the two objects, not the size of the world.
+bool ComesBefore(const GameObject& a, const GameObject& b);
+bool ComesBefore(const Component& a, const Component& b);
 
 }  // namespace cardrive::platform

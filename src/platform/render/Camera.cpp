@@ -4,6 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 
 namespace cardrive::platform {
 
@@ -48,6 +50,15 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world, float aspect) con
     const glm::vec4 clip = ProjectionMatrix(aspect) * view;
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+void Camera::OnEnable() {
+    // A world without a render system (some tests) draws nothing.
+    if (auto* render = world().GetSystem<RenderSystem>()) render->cameras().Join(this, _drawSlot);
+}
+
+void Camera::OnDisable() {
+    if (auto* render = world().GetSystem<RenderSystem>()) render->cameras().Leave(_drawSlot);
 }
 
 }  // namespace cardrive::platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
@@ -20,6 +21,9 @@ enum class CameraProjection : int { Perspective, Orthographic };
 class Camera : public Component {
   public:
     static void Reflect(TypeBuilder<Camera>& type);
+    // Joins (and leaves) the render system's list of what the window draws.
+    void OnEnable() override;
+    void OnDisable() override;
 
     CameraProjection projection() const { return _projection; }
     void SetProjection(CameraProjection projection) { _projection = projection; }
@@ -45,6 +49,7 @@ class Camera : public Component {
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
 
   private:
+    RegistrySlot _drawSlot;
     CameraProjection _projection = CameraProjection::Perspective;
     float _fieldOfView = 60.0f;
     float _orthographicSize = 5.0f;

@@ -1,6 +1,8 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 
 namespace cardrive::platform {
 
@@ -18,6 +20,15 @@ void Light::Reflect(TypeBuilder<Light>& type) {
 
 glm::vec3 Light::Direction() const {
     return transform().Forward();
+}
+
+void Light::OnEnable() {
+    // A world without a render system (some tests) draws nothing.
+    if (auto* render = world().GetSystem<RenderSystem>()) render->lights().Join(this, _drawSlot);
+}
+
+void Light::OnDisable() {
+    if (auto* render = world().GetSystem<RenderSystem>()) render->lights().Leave(_drawSlot);
 }
 
 }  // namespace cardrive::platform

@@ -4,6 +4,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
@@ -17,6 +18,9 @@ namespace cardrive::platform {
 class Light : public Component {
   public:
     static void Reflect(TypeBuilder<Light>& type);
+    // Joins (and leaves) the render system's list of what the window draws.
+    void OnEnable() override;
+    void OnDisable() override;
 
     const Color& color() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -34,6 +38,7 @@ class Light : public Component {
     float exposure() const { return _exposure; }
 
   private:
+    RegistrySlot _drawSlot;
     Color _color = Color::White();
     float _intensity = 1.0f;
     bool _shadows = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 
 namespace cardrive::platform {
 
@@ -34,6 +36,16 @@ std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     out.reserve(_points.size());
     for (const glm::vec3& p : _points) out.push_back(transform().TransformPoint(p));
     return out;
+}
+
+void LineRenderer::OnEnable() {
+    // A world without a render system (some tests) draws nothing.
+    if (auto* render = world().GetSystem<RenderSystem>())
+        render->lineRenderers().Join(this, _drawSlot);
+}
+
+void LineRenderer::OnDisable() {
+    if (auto* render = world().GetSystem<RenderSystem>()) render->lineRenderers().Leave(_drawSlot);
 }
 
 }  // namespace cardrive::platform

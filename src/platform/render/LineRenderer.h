@@ -5,6 +5,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
@@ -14,6 +15,9 @@ namespace cardrive::platform {
 class LineRenderer : public Component {
   public:
     static void Reflect(TypeBuilder<LineRenderer>& type);
+    // Joins (and leaves) the render system's list of what the window draws.
+    void OnEnable() override;
+    void OnDisable() override;
 
     const std::vector<glm::vec3>& points() const { return _points; }
     int positionCount() const { return static_cast<int>(_points.size()); }
@@ -34,6 +38,7 @@ class LineRenderer : public Component {
     std::vector<glm::vec3> WorldPoints() const;
 
   private:
+    RegistrySlot _drawSlot;
     std::vector<glm::vec3> _points;
     float _startWidth = 0.1f;
     float _endWidth = 0.1f;

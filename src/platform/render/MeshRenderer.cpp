@@ -90,4 +90,14 @@ const Mesh& MeshRenderer::mesh() {
     return *_resolved;
 }
 
+void MeshRenderer::OnEnable() {
+    // A world without a render system (some tests) draws nothing.
+    if (auto* render = world().GetSystem<RenderSystem>())
+        render->meshRenderers().Join(this, _drawSlot);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* render = world().GetSystem<RenderSystem>()) render->meshRenderers().Leave(_drawSlot);
+}
+
 }  // namespace cardrive::platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Material.h"
 
@@ -23,6 +24,9 @@ class MeshRenderer : public Component {
   public:
     static void Reflect(TypeBuilder<MeshRenderer>& type);
     void Awake() override;
+    // Joins (and leaves) the render system's list of what the window draws.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // What the slots hold now (assets, or this renderer's copies once made).
     const std::vector<std::shared_ptr<const Material>>& sharedMaterials() const {
@@ -50,6 +54,7 @@ class MeshRenderer : public Component {
     const Mesh& mesh();
 
   private:
+    RegistrySlot _drawSlot;
     std::shared_ptr<Material> OwnCopy(std::size_t slot);
 
     std::string _mesh = "box";

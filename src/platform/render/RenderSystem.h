@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/QualitySettings.h"
@@ -8,9 +9,15 @@ namespace cardrive::platform {
 
 class World;
 class ContentLibrary;
+class MeshRenderer;
+class LineRenderer;
+class Camera;
+class Light;
 
-// The render side of the frame: quality levels and the mesh library. Headless runs draw
-// nothing; the window back end reads the renderers, cameras, lines and light from the world.
+// The render side of the frame: quality levels, the mesh library, and the renderers, lines,
+// cameras and lights that are enabled on active objects (they join and leave as they are
+// enabled and disabled). Headless runs draw nothing; the window back end reads the lists,
+// in hierarchy order, instead of walking the world.
 class RenderSystem : public FrameSystem {
   public:
     // The world's render system (the engine composes it); a missing one is reported by name.
@@ -22,9 +29,18 @@ class RenderSystem : public FrameSystem {
     QualitySettings& quality() { return _quality; }
     MeshLibrary& meshes() { return _meshes; }
 
+    ComponentRegistry<MeshRenderer>& meshRenderers() { return _meshRenderers; }
+    ComponentRegistry<LineRenderer>& lineRenderers() { return _lineRenderers; }
+    ComponentRegistry<Camera>& cameras() { return _cameras; }
+    ComponentRegistry<Light>& lights() { return _lights; }
+
   private:
     QualitySettings _quality;
     MeshLibrary _meshes;
+    ComponentRegistry<MeshRenderer> _meshRenderers;
+    ComponentRegistry<LineRenderer> _lineRenderers;
+    ComponentRegistry<Camera> _cameras;
+    ComponentRegistry<Light> _lights;
 };
 
 }  // namespace cardrive::platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace cardrive::platform {
@@ -54,6 +55,14 @@ void Canvas::Awake() {
     }
     SetMatchWidthOrHeight(_matchWidthOrHeight);
     FitToScreen(UiSystem::Of(world()).screen());
+}
+
+void Canvas::OnEnable() {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->canvases().Join(this, _canvasSlot);
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->canvases().Leave(_canvasSlot);
 }
 
 }  // namespace cardrive::platform

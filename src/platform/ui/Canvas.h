@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Screen.h"
 
@@ -31,8 +32,12 @@ class Canvas : public Component {
     void FitToScreen(const ScreenSize& screen);
 
     void Awake() override;
+    // Joins (and leaves) the UI system's list of canvases.
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
+    RegistrySlot _canvasSlot;
     glm::vec2 _referenceResolution{2960.0f, 1440.0f};
     float _matchWidthOrHeight = 0.0f;
     int _sortingOrder = 0;

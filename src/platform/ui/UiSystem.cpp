@@ -29,11 +29,9 @@ void UiSystem::SetScreenSize(World& world, int width, int height) {
 }
 
 const std::vector<Canvas*>& UiSystem::RootCanvases(World& world) {
-    _allCanvases.clear();
-    world.FindObjectsOfType(_allCanvases);
     std::vector<Canvas*>& roots = _rootCanvases;
     roots.clear();
-    for (Canvas* canvas : _allCanvases) {
+    for (Canvas* canvas : _canvases.InHierarchyOrder(world)) {
         if (!canvas->enabled()) continue;
         const Transform* parent = canvas->transform().Parent();
         if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;

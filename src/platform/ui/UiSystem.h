@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/ui/Screen.h"
 
@@ -34,9 +35,12 @@ class UiSystem : public FrameSystem {
     std::vector<Selectable*> HitTestAll(World& world, const glm::vec2& screenPoint);
     Selectable* HitTest(World& world, const glm::vec2& screenPoint);
 
-    // Root canvases in drawing order (lowest sorting order first). The list is reused by the
-    // next call, so the frame's layout pass allocates nothing once warm.
+    // Root canvases in drawing order (lowest sorting order first, then hierarchy order). The
+    // list is reused by the next call, so the frame's layout pass allocates nothing once warm.
     const std::vector<Canvas*>& RootCanvases(World& world);
+    // The canvases enabled on active objects: they join and leave as they are enabled and
+    // disabled, so no frame walks the world for them.
+    ComponentRegistry<Canvas>& canvases() { return _canvases; }
 
     void Render(World& world) override { UpdateLayout(world); }
 
@@ -45,7 +49,7 @@ class UiSystem : public FrameSystem {
                                                             const glm::vec2& screenPoint);
 
     ScreenSize _screen;
-    std::vector<Canvas*> _allCanvases;
+    ComponentRegistry<Canvas> _canvases;
     std::vector<Canvas*> _rootCanvases;
     std::vector<Selectable*> _hits;
     std::vector<Selectable*> _scratch;

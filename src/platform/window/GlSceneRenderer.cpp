@@ -146,9 +146,9 @@ void GlSceneRenderer::Collect(World& world) {
     _linePoints.clear();
 
     // The lists keep their capacity from frame to frame, so a steady scene allocates nothing.
-    _meshRenderers.clear();
-    world.FindObjectsOfType(_meshRenderers);
-    for (MeshRenderer* r : _meshRenderers) {
+    // The render system lists what is enabled on active objects: no walk over the world.
+    RenderSystem& render = RenderSystem::Of(world);
+    for (MeshRenderer* r : render.meshRenderers().InHierarchyOrder(world)) {
         if (!r->enabled()) continue;
         const Mesh& mesh = r->mesh();
         Item item;
@@ -211,9 +211,7 @@ void GlSceneRenderer::Collect(World& world) {
         }
     }
 
-    _lineRenderers.clear();
-    world.FindObjectsOfType(_lineRenderers);
-    for (LineRenderer* l : _lineRenderers) {
+    for (LineRenderer* l : render.lineRenderers().InHierarchyOrder(world)) {
         if (!l->enabled() || l->positionCount() < 2) continue;
         Line line;
         line.first = _linePoints.size();
@@ -230,8 +228,8 @@ void GlSceneRenderer::Collect(World& world) {
         _lines.push_back(line);
     }
 
-    const Light* light = world.FindObjectOfType<Light>();
-    if (light && !light->enabled()) light = nullptr;
+    const auto& lights = render.lights().InHierarchyOrder(world);
+    const Light* light = lights.empty() ? nullptr : lights.front();
     if (light) {
         _lightDirection = glm::normalize(light->Direction());
         _lightColor = Linear(light->color()) * light->intensity();
@@ -260,8 +258,8 @@ void GlSceneRenderer::Draw(World& world, GlFramebuffer& target) {
     const QualityLevel& quality = RenderSystem::Of(world).quality().Current();
 
     std::vector<Camera*>& cameras = _cameras;
-    cameras.clear();
-    world.FindObjectsOfType(cameras);
+    const auto& enabledCameras = RenderSystem::Of(world).cameras().InHierarchyOrder(world);
+    cameras.assign(enabledCameras.begin(), enabledCameras.end());
     std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
     // By depth, cameras of equal depth in the order they were found. An insertion sort keeps
     // that order without the buffer std::stable_sort would allocate; there are only a few.

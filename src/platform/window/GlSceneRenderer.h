@@ -97,8 +97,6 @@ class GlSceneRenderer {
     std::vector<Line> _lines;
     std::vector<glm::vec3> _linePoints;  // every line's points in world space, one after another
     // Reused each frame so that a steady frame allocates nothing.
-    std::vector<MeshRenderer*> _meshRenderers;
-    std::vector<LineRenderer*> _lineRenderers;
     std::vector<Camera*> _cameras;
     std::vector<float> _lineVertices;
     std::vector<ShaderLook> _shaderLooks;
