@@ -131,7 +131,7 @@ std::vector<std::string> RandomPlayer::GarageAction() {
         case 7:
             return {"click-bound SceneLoaderSystem.LoadCity", "until-scene City 30"};
         case 8:
-            return {"click-bound SceneLoaderSystem.LoadLevel", "until-scene Carier 30"};
+            return {"click-label \"Career\"", "click-label \"1\"", "until-scene Carier 30"};
         default:
             return {Format("wait %.2f", Uniform(0.5, 5))};
     }
@@ -205,6 +205,10 @@ std::vector<std::string> RandomPlayer::DrivingSceneAction(const std::string& sce
                     "until-scene " + scene + " 30"};
         case 2:
         case 3:
+            // The career mission's way back to the garage is on its pause panel.
+            if (scene == "Carier")
+                return {"click-label \"Pause\"", "click-bound SceneLoaderSystem.LoadMenu",
+                        "until-scene Garage 30"};
             return {"click-bound SceneLoaderSystem.LoadMenu", "until-scene Garage 30"};
         default:
             return {Format("wait %.2f", Uniform(1, 10))};

@@ -137,7 +137,7 @@ def garage_objects(kit, cars, money, spawner):
                         [kit.call(sounds.CLICK, "Play"), kit.call("#case:ActiveSwitch", "SetActive", True)],
                         oid="openCase", colour=GREEN)
     return [
-        {"name": "PrizeCaseCanvas", "components": [{"type": "Canvas", "sortingOrder": -1}], "children": [opener]},
+        {"name": "PrizeCaseCanvas", "components": [{"type": "Canvas", "sortingOrder": -1, "expand": True}], "children": [opener]},
         case_screen(kit, prizes),
         claim_panel(kit, money, spawner),
     ]

@@ -31,7 +31,7 @@ def write_template(kit):
                                           font=56)
     kit.write_json("templates/settings/settings_screen.json", {
         "name": "SettingsScreen", "id": "root",
-        "components": [{"type": "Canvas", "sortingOrder": 60},
+        "components": [{"type": "Canvas", "sortingOrder": 60, "expand": True},
                        {"type": "SettingsUI", "_fxToggleButton": "#fxToggle:ToggleButton",
                         "_musicToggleButton": "#musicToggle:ToggleButton",
                         "_carVolumeButton": "#carToggle:ToggleButton", "_returnButton": "#back:Button",
@@ -78,6 +78,6 @@ def scene_objects(kit, spawner, fx_sources, music_sources, button_anchor, button
             {"type": "SettingsController", "_settingsVisualsPrefab": "template:" + KEY,
              "ObjectsToEnable": ["#settingsButton"], "_fxSources": fx_sources,
              "_musicSources": music_sources, "_spawner": spawner}]},
-        {"name": "SettingsCanvas", "components": [{"type": "Canvas", "sortingOrder": -1}],
+        {"name": "SettingsCanvas", "components": [{"type": "Canvas", "sortingOrder": -1, "expand": True}],
          "children": [open_button]},
     ]

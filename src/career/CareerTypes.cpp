@@ -2,9 +2,13 @@
 
 #include "career/AbstractMissionRoot.h"
 #include "career/CameraSweepEvent.h"
+#include "career/CareerContentRules.h"
+#include "career/ChapterPage.h"
 #include "career/CollisionProps.h"
+#include "career/MissionCarierSelecter.h"
 #include "career/MissionLoadFailedPanel.h"
 #include "career/MissionLoader.h"
+#include "career/MissionSelectButton.h"
 #include "career/ParkignMission.h"
 #include "career/ParkingPlace.h"
 #include "career/ParkingTimer.h"
@@ -39,6 +43,11 @@ void RegisterCareerTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<PreMissionEventsHandler>("PreMissionEventsHandler");
     registry.RegisterComponent<PremissionEvent>("PremissionEvent");
     registry.RegisterComponent<CameraSweepEvent>("CameraSweepEvent");
+    registry.RegisterComponent<MissionCarierSelecter>("MissionCarierSelecter");
+    registry.RegisterComponent<ChapterPage>("ChapterPage");
+    registry.RegisterComponent<ChapterLock>("ChapterLock");
+    registry.RegisterComponent<MissionSelectButton>("MissionSelectButton");
+    RegisterCareerContentRules(registry);
 }
 
 }  // namespace cardrive

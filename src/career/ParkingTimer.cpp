@@ -11,7 +11,10 @@ using platform::Ref;
 using platform::Routine;
 
 void ParkingTimer::Reflect(platform::TypeBuilder<ParkingTimer>& type) {
-    type.Field("_text", &ParkingTimer::_text).Field("_timeToWin", &ParkingTimer::_timeToWin);
+    // A stay of no time would win the moment the car touches the bay.
+    type.Field("_text", &ParkingTimer::_text)
+        .Field("_timeToWin", &ParkingTimer::_timeToWin)
+        .Range(platform::NumberRange::Positive());
 }
 
 Routine ParkingTimer::CheckTime() {

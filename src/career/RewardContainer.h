@@ -16,7 +16,10 @@ class RewardContainer : public platform::DataRecord {
         RewardType _type = RewardType::Money;
         int _data = 0;  // the amount of money, or the car's catalogue index
         static void Reflect(platform::StructBuilder<Reward>& type) {
-            type.Field("_type", &Reward::_type).Field("_data", &Reward::_data);
+            // A negative amount would take money for a win; no car has a negative index.
+            type.Field("_type", &Reward::_type)
+                .Field("_data", &Reward::_data)
+                .Range(platform::NumberRange::NotNegative());
         }
     };
 

@@ -14,7 +14,9 @@ struct TimeToStar {
     int TwoStarLimit = 60;
     static void Reflect(platform::StructBuilder<TimeToStar>& type) {
         type.Field("ThreeStarLimit", &TimeToStar::ThreeStarLimit)
-            .Field("TwoStarLimit", &TimeToStar::TwoStarLimit);
+            .Range(platform::NumberRange::Positive())
+            .Field("TwoStarLimit", &TimeToStar::TwoStarLimit)
+            .Range(platform::NumberRange::Positive());
     }
 };
 

@@ -16,8 +16,9 @@ namespace {
 using platform::ContentCheckReport;
 using platform::ContentLibrary;
 
-void CheckTable(const nlohmann::json& spawner, const ContentLibrary& library,
-                const std::string& file, ContentCheckReport& report) {
+void CheckTable(const nlohmann::json& spawner, const std::string& pointer,
+                const ContentLibrary& library, const std::string& file,
+                ContentCheckReport& report) {
     if (!spawner.contains("_prizes") || !spawner["_prizes"].is_array()) return;
     float sum = 0.0f;
     for (const auto& entry : spawner["_prizes"]) {
@@ -31,27 +32,33 @@ void CheckTable(const nlohmann::json& spawner, const ContentLibrary& library,
         sum += prize->Probability;
     }
     if (std::abs(sum - 1.0f) > 1e-5f) {
-        report.Error(file + ": CaseSlotSpawner._prizes add up to " + std::to_string(sum) +
-                     ", not 1: " +
+        report.Error(library.Where(file, pointer + "/_prizes") +
+                     ": CaseSlotSpawner._prizes add up to " + std::to_string(sum) + ", not 1: " +
                      (sum > 1.0f ? "the prizes after the sum passes 1 are never drawn"
                                  : "the last prize takes every draw left over") +
                      "; change their Probability so that they add up to 1");
     }
 }
 
-void Walk(const nlohmann::json& node, const ContentLibrary& library, const std::string& file,
-          ContentCheckReport& report) {
+// `pointer` is the JSON pointer of `node`, so the message can say where the table is written.
+void Walk(const nlohmann::json& node, const std::string& pointer, const ContentLibrary& library,
+          const std::string& file, ContentCheckReport& report) {
     if (!node.is_object()) return;
     if (node.contains("components") && node["components"].is_array()) {
-        for (const auto& c : node["components"]) {
-            if (c.is_object() && c.value("type", "") == "CaseSlotSpawner")
-                CheckTable(c, library, file, report);
+        const auto& components = node["components"];
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const auto& c = components[i];
+            // A type that is not a text is the loader's error, reported with its place.
+            if (c.is_object() && c.contains("type") && c["type"] == "CaseSlotSpawner")
+                CheckTable(c, pointer + "/components/" + std::to_string(i), library, file, report);
         }
     }
     for (const char* list : {"children", "objects"}) {
-        if (node.contains(list) && node[list].is_array()) {
-            for (const auto& child : node[list]) Walk(child, library, file, report);
-        }
+        if (!node.contains(list) || !node[list].is_array()) continue;
+        const auto& children = node[list];
+        for (std::size_t i = 0; i < children.size(); ++i)
+            Walk(children[i], pointer + "/" + list + "/" + std::to_string(i), library, file,
+                 report);
     }
 }
 
@@ -65,7 +72,7 @@ void RegisterPrizeContentRules(platform::TypeRegistry& registry) {
                                     std::string text;
                                     if (!library.ReadText(file, text)) continue;
                                     auto root = nlohmann::json::parse(text, nullptr, false);
-                                    if (!root.is_discarded()) Walk(root, library, file, report);
+                                    if (!root.is_discarded()) Walk(root, "", library, file, report);
                                 }
                             });
 }

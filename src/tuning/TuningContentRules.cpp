@@ -77,6 +77,7 @@ void CheckItemIndices(const ContentLibrary& library, const std::string& label,
 
 struct CarTuneKeys {
     std::string car;
+    std::string where;  // file:line:column of the handler's tune index
     int index = 0;
     std::string ring = "RingTuneIndex";
     std::string material = "MaterialTuneIndex";
@@ -92,7 +93,9 @@ std::vector<CarTuneKeys> CarsOf(const ContentLibrary& library) {
         auto root = nlohmann::json::parse(text, nullptr, false);
         if (!root.is_object() || !root.contains("components") || !root["components"].is_array())
             continue;
-        for (const auto& c : root["components"]) {
+        const auto& components = root["components"];
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const auto& c = components[i];
             if (!c.is_object() || !c.contains("type") || c["type"] != "CarTuneHandler") continue;
             // Values of the wrong type are the loader's errors; here they keep their defaults.
             auto text = [&c](const char* field, const std::string& fallback) {
@@ -101,6 +104,9 @@ std::vector<CarTuneKeys> CarsOf(const ContentLibrary& library) {
             };
             CarTuneKeys keys;
             keys.car = key;
+            const std::string at = "/components/" + std::to_string(i);
+            keys.where =
+                library.Where(library.AssetFile(key), c.contains("index") ? at + "/index" : at);
             if (c.contains("index") && c["index"].is_number_integer())
                 keys.index = c["index"].get<int>();
             keys.ring = text("RingTuneSaveKey", keys.ring);
@@ -119,14 +125,17 @@ void CheckComposedKeys(const ContentLibrary& library, ContentCheckReport& report
     const auto materialCount =
         library.HasLabel("_material") ? library.LabelKeys("_material").size() : 0;
     std::map<std::string, std::pair<int, std::string>> owners;  // key -> tune index, what
+    const CarTuneKeys* current = nullptr;  // the car whose keys are claimed; its file is named
     auto claim = [&](const std::string& key, int tuneIndex, const std::string& what) {
         auto [it, fresh] = owners.emplace(key, std::make_pair(tuneIndex, what));
         if (!fresh && it->second.first != tuneIndex) {
-            report.Error("stored key '" + key + "' would be both " + it->second.second + " and " +
-                         what + "; give the cars tune indices whose keys cannot meet");
+            report.Error(current->where + ": stored key '" + key + "' would be both " +
+                         it->second.second + " and " + what +
+                         "; give the cars tune indices whose keys cannot meet");
         }
     };
     for (const CarTuneKeys& car : cars) {
+        current = &car;
         claim(ComposeKey(car.ring, car.index), car.index, "the rim selection of " + car.car);
         claim(ComposeKey(car.material, car.index), car.index,
               "the material selection of " + car.car);

@@ -178,12 +178,14 @@ class CareerFixture : public EngineFixture {
         std::string list = R"("Carier": "scenes/Carier.json", "Garage": "scenes/Garage.json")";
         for (const auto& s : moreScenes) list += ", \"" + s + "\": \"scenes/" + s + ".json\"";
         WriteAsset("project.json", R"({ "packageId": "com.example.test", "fixedDeltaTime": 0.02,
+            "qualityLevels": [ { "name": "Low" }, { "name": "Medium" } ],
             "startScene": "Carier", "scenes": {)" +
                                        list + "} }");
         std::string entries;
         for (const auto& [k, f] : catalog)
             entries += (entries.empty() ? "" : ", ") + ("\"" + k + "\": \"" + f + "\"");
-        WriteAsset("catalog.json", "{ \"assets\": {" + entries + "}, \"labels\": {} }");
+        WriteAsset("catalog.json", "{ \"assets\": {" + entries +
+                                       "}, \"labels\": { \"_ring\": [], \"_material\": [] } }");
 
         GameEngine::Options options = EngineOptions();
         options.adsKey = "test-key";

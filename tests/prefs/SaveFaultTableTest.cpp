@@ -339,6 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
                   .savesFail = true,
                   // the backup beside it took the newest state
                   .moneyAfter = kMoney + 1},
+        SaveFault{.name = "ImmutableDirectory",
+                  .apply = [](FaultRig& rig) -> std::string {
+                      TwoGames(rig);
+                      std::string why;
+                      return rig.SetImmutable(rig.storeDir, true, why) ? std::string() : why;
+                  },
+                  .savesFail = true},
         SaveFault{.name = "DataPathIsAFile",
                   .apply = [](FaultRig& rig) -> std::string {
                       rig.storeDir = rig.Dir() / "notes.txt";

@@ -48,9 +48,11 @@ wait 1
 click-bound SceneLoaderSystem.LoadMenu
 until-scene Garage 30
 wait 1
-click-bound SceneLoaderSystem.LoadLevel
+click-label Career
+click-label 1
 until-scene Carier 30
 wait 1
+click-label Pause
 click-bound SceneLoaderSystem.LoadMenu
 until-scene Garage 30
 wait 1

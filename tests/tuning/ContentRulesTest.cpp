@@ -10,6 +10,7 @@ namespace {
 class ContentRulesTest : public GarageFixture {
   public:
     using GarageFixture::ReadJson;
+    using GarageFixture::WriteAsset;
     using GarageFixture::WriteJson;
     platform::ContentCheckReport Check() {
         return platform::CheckContent(AssetPath("").string(), types);
@@ -61,7 +62,32 @@ TEST_F(ContentRulesTest, EachDamageIsReportedByName) {
              t.SetTuneIndex(0, 1);
              t.SetTuneIndex(3, 12);  // rim 2 of tune index 1 is "RingTuneIndex12"
          },
-         "stored key 'RingTuneIndex12'"},
+         "templates/cars/car_[0-9]\\.json:[0-9]+:[0-9]+: stored key 'RingTuneIndex12'"},
+        // What the career relies on: a reward never takes money, a clock limit is some time.
+        {"a mission reward that takes money",
+         [](ContentRulesTest& t) {
+             t.WriteAsset("data/test_reward.json",
+                          R"({"record": "RewardContainer",
+                              "_rewards": [{"_data": 100}, {"_data": -500}]})");
+         },
+         "data/test_reward\\.json:2:[0-9]+: record RewardContainer, field "
+         "'_rewards\\[1\\]\\._data': "
+         "must be at least 0, found -500"},
+        {"a parking stay of no time",
+         [](ContentRulesTest& t) {
+             t.WriteAsset(
+                 "templates/test_parking.json",
+                 R"({"name": "Bay", "components": [{"type": "ParkingTimer", "_timeToWin": 0}]})");
+         },
+         "templates/test_parking\\.json:1:[0-9]+: object 'Bay', component ParkingTimer, field "
+         "'_timeToWin': must be above 0, found 0"},
+        {"a star limit of no time",
+         [](ContentRulesTest& t) {
+             t.WriteAsset("templates/test_stars.json",
+                          R"({"name": "Stars", "components": [{"type": "StarScore",
+                              "_timeToStarConverter": {"ThreeStarLimit": -1}}]})");
+         },
+         "templates/test_stars\\.json:2:[0-9]+: .*ThreeStarLimit': must be above 0, found -1"},
         {"a spawner count no catalogue could hold",
          [](ContentRulesTest& t) {
              auto j = t.ReadJson("scenes/garage.json");

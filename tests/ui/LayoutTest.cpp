@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "UiTestScene.h"
 #include "platform/ui/LayoutGroup.h"
 
@@ -94,6 +97,48 @@ TEST(CanvasTest, ScalesTheReferenceWidthToTheScreenAndKeepsAnchorsOnResize) {
     EXPECT_NEAR(upperRight.x, 2960.0f - 10.0f, 1e-3);
     EXPECT_NEAR(upperRight.y, 1000.0f - 10.0f, 1e-3);
     EXPECT_NEAR(corner->anchoredPosition().x, -10.0f, 1e-4);
+}
+
+// A window of any shape keeps the whole reference resolution on screen when the canvas expands:
+// a wide, short window would otherwise push a width-matched interface off its top and bottom.
+TEST(CanvasTest, AnExpandingCanvasKeepsTheReferenceInsideScreensOfEveryShape) {
+    struct Shape {
+        int width, height;
+        float scale;  // pixels per canvas unit for a 2960x1440 reference
+    };
+    const Shape shapes[] = {
+        {1480, 720, 0.5f},     // the reference's own shape
+        {1280, 720, 0.4324f},  // narrower: the width decides, as when matching the width
+        {960, 540, 0.3243f},   // the smallest window
+        {1024, 768, 0.3459f},  // nearly square
+        {2560, 1080, 0.75f},   // wider: the height decides
+        {1600, 540, 0.375f},   // very wide and short
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        UiScene scene;
+        scene.canvas->SetExpand(true);
+        RectTransform* corner = scene.AddRect("Corner", {0, 0}, {100, 100});
+        corner->SetAnchors({1, 1}, {1, 1});
+        corner->SetPivot({1, 1});
+        RectTransform* middle = scene.AddRect("Middle", {0, 0}, {2960, 1440});
+        UiSystem::Of(scene.world).SetScreenSize(scene.world, s.width, s.height);
+        scene.world.RunFrame(1.0f / 60.0f);
+        EXPECT_NEAR(scene.canvas->ScaleFactor(UiSystem::Of(scene.world).screen()), s.scale, 1e-3);
+        // The reference rect, centred, lies inside the screen, touching it on one side.
+        const glm::vec3 low = middle->WorldPointAt({0, 0});
+        const glm::vec3 high = middle->WorldPointAt({1, 1});
+        EXPECT_GE(low.x, -1e-2);
+        EXPECT_GE(low.y, -1e-2);
+        EXPECT_LE(high.x, s.width + 1e-2);
+        EXPECT_LE(high.y, s.height + 1e-2);
+        EXPECT_TRUE(std::abs(high.x - low.x - s.width) < 0.5f ||
+                    std::abs(high.y - low.y - s.height) < 0.5f);
+        // Corner anchors still follow the screen's own corners.
+        const glm::vec3 upperRight = corner->WorldPointAt({1, 1});
+        EXPECT_NEAR(upperRight.x, s.width, 1e-2);
+        EXPECT_NEAR(upperRight.y, s.height, 1e-2);
+    }
 }
 
 }  // namespace

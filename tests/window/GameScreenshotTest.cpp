@@ -135,7 +135,7 @@ TEST_F(GameScreenshots, EverySceneDrawsItsInterfaceWithTheMoneyText) {
             d +
             "/City.png\n"
             "click-bound SceneLoaderSystem.LoadMenu\nuntil-scene Garage 10\n"
-            "click-bound SceneLoaderSystem.LoadLevel\nuntil-scene Carier 10\nframes "
+            "click-label Career\nclick-label 1\nuntil-scene Carier 10\nframes "
             "20\nscreenshot " +
             d + "/Carier.png\n"));
     if (run.code == 2 && NoGl(run)) GTEST_SKIP() << run.output;

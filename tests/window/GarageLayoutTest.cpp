@@ -1,4 +1,5 @@
-// Every screen of the garage as a player meets it, at the two common window sizes: no two
+// Every screen of the garage as a player meets it, at the two common window sizes and at the
+// shapes a player can drag the window to (the smallest, nearly square, very wide): no two
 // widgets the player can press overlap, and every text fits its box at the size it is drawn.
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -19,12 +20,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/UiLayoutCheck.h"
 #include "shell/InternetConnectionCheck.h"
 #include "shell/MoneyService.h"
+#include "shell/SaveTroubleNotice.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -35,8 +38,11 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct Screen {
     const char* name;
-    // Brings the garage to the screen, as presses of the player.
-    std::function<void(World&)> open;
+    // Brings the garage to the screen, as presses of the player; `frames` advances the game.
+    std::function<void(World&, const std::function<void(int)>& frames)> open;
+    // Ads load at once: for the screens that show one. Elsewhere none ever loads, so no
+    // interstitial comes before the pause panel.
+    bool adsReady = false;
 };
 
 struct LayoutCase {
@@ -65,23 +71,23 @@ void Pick(World& world) {
 }
 
 const Screen kScreens[] = {
-    {"TuneMenu", [](World&) {}},
-    {"PaintShop", [](World& w) { Press(w, "Canvas/TuneMenu/PaintButton"), Pick(w); }},
-    {"GlassShop", [](World& w) { Press(w, "Canvas/TuneMenu/GlassButton"), Pick(w); }},
-    {"NeonShop", [](World& w) { Press(w, "Canvas/TuneMenu/NeonButton"), Pick(w); }},
+    {"TuneMenu", [](World&, const auto&) {}},
+    {"PaintShop", [](World& w, const auto&) { Press(w, "Canvas/TuneMenu/PaintButton"), Pick(w); }},
+    {"GlassShop", [](World& w, const auto&) { Press(w, "Canvas/TuneMenu/GlassButton"), Pick(w); }},
+    {"NeonShop", [](World& w, const auto&) { Press(w, "Canvas/TuneMenu/NeonButton"), Pick(w); }},
     {"MaterialShop",
-     [](World& w) {
+     [](World& w, const auto&) {
          Press(w, "Canvas/TuneMenu/MaterialButton");
          PressItem(w, 3);
      }},
     {"RimShop",
-     [](World& w) {
+     [](World& w, const auto&) {
          Press(w, "Canvas/TuneMenu/RimsButton");
          PressItem(w, 1);
      }},
-    {"PausePanel", [](World& w) { Press(w, "Canvas/PauseButton"); }},
+    {"PausePanel", [](World& w, const auto&) { Press(w, "Canvas/PauseButton"); }},
     {"CantPayDialog",
-     [](World& w) {
+     [](World& w, const auto&) {
          auto* wallet = w.FindObjectOfType<MoneyService>();
          ASSERT_NE(wallet, nullptr);
          wallet->SpendMoney(wallet->Balance());
@@ -90,9 +96,41 @@ const Screen kScreens[] = {
          Press(w, "ColorShop/Panel/Buy");
          ASSERT_NE(w.Find("AdsPopUp"), nullptr) << "the dialog did not open";
      }},
-    {"LockedCar", [](World& w) { Press(w, "Canvas/CarSelect/NextButton"); }},
+    {"LockedCar", [](World& w, const auto&) { Press(w, "Canvas/CarSelect/NextButton"); }},
+    {"SettingsScreen", [](World& w, const auto&) { Press(w, "SettingsCanvas/SettingsButton"); }},
+    {"PrizeCase", [](World& w, const auto&) { Press(w, "PrizeCaseCanvas/PrizeCaseButton"); }},
+    {"RewardedVideo",
+     [](World& w, const auto& frames) {
+         Press(w, "PrizeCaseCanvas/PrizeCaseButton");
+         frames(60);
+         Press(w, "PrizeCase/WatchAdButton");
+         frames(60);
+         ASSERT_NE(w.Find("AdRewarded"), nullptr) << "no video on show";
+     },
+     true},
+    {"PrizeClaim",
+     [](World& w, const auto& frames) {
+         Press(w, "PrizeCaseCanvas/PrizeCaseButton");
+         frames(60);
+         Press(w, "PrizeCase/WatchAdButton");
+         frames(6 * 60);  // watched to its end
+         Press(w, "PrizeCase/SpinButton");
+         GameObject* claim = w.Find("ClaimPanel");
+         for (int second = 0; second < 40 && claim && !claim->activeSelf(); ++second) frames(60);
+         ASSERT_TRUE(claim && claim->activeSelf()) << "the strip did not stop on a prize";
+     },
+     true},
+    {"Interstitial",
+     [](World& w, const auto& frames) {
+         frames(60);
+         Press(w, "Canvas/PauseButton");
+         frames(80);  // until its close control shows
+         ASSERT_NE(w.Find("AdInterstitial/Background/Close"), nullptr) << "no interstitial";
+     },
+     true},
+    {"SaveNotice", [](World& w, const auto&) { ShowNotice(w, SaveTroubleNotice::CannotSaveText); }},
     {"NoConnectionDialog",
-     [](World& w) {
+     [](World& w, const auto&) {
          auto* check = w.FindObjectOfType<InternetConnectionCheck>(true);
          ASSERT_NE(check, nullptr);
          ASSERT_NE(Instantiate(w, check->_errorPopUp), nullptr);
@@ -110,8 +148,7 @@ class GarageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
         options.probeUrl = "";
         options.width = GetParam().width;
         options.height = GetParam().height;
-        // No interstitial comes before the pause panel: it is the panel that is checked here.
-        options.adTimings.cacheDelay = 1e9;
+        options.adTimings.cacheDelay = GetParam().screen.adsReady ? 0.1 : 1e9;
         _game = std::make_unique<GameEngine>(options);
         ASSERT_TRUE(_game->IsReady());
         ImGui::CreateContext();
@@ -152,7 +189,7 @@ TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_NE(world.Find("Car_0"), nullptr) << "the first car did not arrive";
-    GetParam().screen.open(world);
+    GetParam().screen.open(world, [this](int n) { Frames(n); });
     Frames(3);
     for (const std::string& problem : FindLayoutProblems(world, *_font)) ADD_FAILURE() << problem;
 }
@@ -214,6 +251,11 @@ std::vector<LayoutCase> Cases() {
     for (const Screen& s : kScreens) {
         cases.push_back({s, 1280, 720});
         cases.push_back({s, 1920, 1080});
+        // Dragged by the player: the smallest window, nearly square and very wide ones.
+        cases.push_back({s, 960, 540});
+        cases.push_back({s, 1024, 768});
+        cases.push_back({s, 2560, 1080});
+        cases.push_back({s, 1600, 540});
     }
     return cases;
 }

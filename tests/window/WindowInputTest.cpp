@@ -150,6 +150,39 @@ TEST_F(WindowInput, AResizeRelaysTheUiAndTheClickFollowsTheButton) {
     EXPECT_EQ(picture.width, kWidth * 2) << "screenshots have the new size";
 }
 
+// The interface is laid out for 960x540 and up: a player's window stops shrinking there, in
+// either direction, and takes any size above it.
+TEST(WindowSizeTest, AWindowShrinksNoFurtherThan960x540) {
+    cardrive::testing::ViewWorld world;
+    world.AddSystem(WindowHost::CreateFrameSystem());
+    WindowOptions options;
+    options.hidden = true;
+    options.audio = false;
+    options.vsync = false;
+    options.assetsDir = CARDRIVE_ASSETS_DIR;
+    std::string error;
+    std::unique_ptr<WindowHost> host = WindowHost::Open(world, options, error);
+    if (!host) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: " << error;
+    host->AttachToFrames();
+    SDL_Window* window = SDL_GetWindowFromID(host->WindowId());
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (const Case& c : {Case{800, 400, 960, 540}, Case{1600, 400, 1600, 540},
+                          Case{700, 900, 960, 900}, Case{1000, 560, 1000, 560}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SDL_SetWindowSize(window, c.width, c.height);
+        host->PumpEvents();
+        world.RunFrame(1.0f / 60.0f);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(w, c.expectedWidth);
+        EXPECT_EQ(h, c.expectedHeight);
+        EXPECT_EQ(UiSystem::Of(world).screen().width, c.expectedWidth) << "the UI follows";
+        EXPECT_EQ(UiSystem::Of(world).screen().height, c.expectedHeight);
+    }
+}
+
 TEST_F(WindowInput, DraggingASliderSetsItsValueAndADropdownTakesTheOptionClicked) {
     GameObject* sliderObject = AddRect(canvas, "Volume", {0, 50}, {200, 20});
     auto* slider = sliderObject->AddComponent<Slider>();

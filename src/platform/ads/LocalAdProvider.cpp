@@ -53,7 +53,9 @@ Button* AddButton(World& world, GameObject& parent, const std::string& name,
 // A canvas of its own with a background: full screen, or a strip along the top.
 GameObject* NewPanel(World& world, const std::string& name, bool fullScreen) {
     GameObject* panel = world.CreateGameObject(name);
-    panel->AddComponent<Canvas>()->SetSortingOrder(kAdSortingOrder);
+    auto* canvas = panel->AddComponent<Canvas>();
+    canvas->SetSortingOrder(kAdSortingOrder);
+    canvas->SetExpand(true);  // the close button stays on screen on a window of any shape
     GameObject* background = world.CreateGameObject("Background", &panel->transform());
     if (fullScreen) {
         Place(*background, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});

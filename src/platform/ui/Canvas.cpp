@@ -13,6 +13,7 @@ namespace cardrive::platform {
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.Field("referenceResolution", &Canvas::_referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+        .Field("expand", &Canvas::_expand)
         .Field("sortingOrder", &Canvas::_sortingOrder);
 }
 
@@ -29,6 +30,7 @@ float Canvas::ScaleFactor(const ScreenSize& screen) const {
     // Blended in log space so that half-way between width and height is a geometric mean.
     const float w = static_cast<float>(screen.width) / _referenceResolution.x;
     const float h = static_cast<float>(screen.height) / _referenceResolution.y;
+    if (_expand) return std::min(w, h);
     const float m = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(std::log2(w) * (1.0f - m) + std::log2(h) * m);
 }

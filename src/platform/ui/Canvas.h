@@ -11,8 +11,11 @@ namespace cardrive::platform {
 
 // The root of a screen-space interface layer. Its children are laid out in canvas units; the
 // canvas scales them so that the reference resolution fills the screen, matching width,
-// height or a blend of both. World units below a canvas equal screen pixels.
-// Data fields: "referenceResolution", "matchWidthOrHeight" (0 width .. 1 height), "sortingOrder".
+// height or a blend of both; or, with "expand", by the smaller of the two ratios, so that the
+// whole reference resolution stays on a screen of any shape and only grows on its long side.
+// World units below a canvas equal screen pixels.
+// Data fields: "referenceResolution", "matchWidthOrHeight" (0 width .. 1 height), "expand",
+// "sortingOrder".
 class Canvas : public Component {
   public:
     static void Reflect(TypeBuilder<Canvas>& type);
@@ -21,6 +24,8 @@ class Canvas : public Component {
     void SetReferenceResolution(const glm::vec2& resolution);
     float matchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match);
+    bool expand() const { return _expand; }
+    void SetExpand(bool expand) { _expand = expand; }
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -40,6 +45,7 @@ class Canvas : public Component {
     RegistrySlot _canvasSlot;
     glm::vec2 _referenceResolution{2960.0f, 1440.0f};
     float _matchWidthOrHeight = 0.0f;
+    bool _expand = false;
     int _sortingOrder = 0;
 };
 

@@ -34,7 +34,9 @@ void RemoveAfter::Update() {
 
 GameObject* ShowNotice(World& world, const std::string& text, double seconds) {
     GameObject* root = world.CreateGameObject("Notice");
-    root->AddComponent<Canvas>()->SetSortingOrder(kNoticeSortingOrder);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->SetSortingOrder(kNoticeSortingOrder);
+    canvas->SetExpand(true);  // on screen on a window of any shape
     root->AddComponent<RemoveAfter>()->seconds = seconds;
     // A card at the top middle, below the ad banner and the title row: the bottom of the screen
     // holds the buttons a notice must not cover.

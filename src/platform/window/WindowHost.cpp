@@ -39,6 +39,8 @@ namespace {
 bool g_windowOpen = false;
 
 constexpr float kUiFontPixels = 48.0f;  // drawn scaled to each text's size
+constexpr int kMinimumWidth = 960;
+constexpr int kMinimumHeight = 540;
 constexpr float kOverlayFontPixels = 16.0f;
 
 std::string FindFont(const WindowOptions& options) {
@@ -203,6 +205,10 @@ bool WindowHost::Impl::Init(const WindowOptions& opts, std::string& error) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
     }
+    // The interface is laid out for 960x540 and up; a window asked for smaller (a test's
+    // quick picture) keeps its size, but the player cannot drag one below that.
+    SDL_SetWindowMinimumSize(window, std::min(std::max(options.width, 64), kMinimumWidth),
+                             std::min(std::max(options.height, 64), kMinimumHeight));
     context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
