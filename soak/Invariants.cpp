@@ -8,6 +8,8 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsLog.h"
 #include "platform/vehicle/VehicleController.h"
@@ -93,20 +95,31 @@ void InvariantWatch::EndFrame(World& world) {
 }
 
 void InvariantWatch::CheckCars(World& world) {
+    _carOffTheEdge = false;
     _cars.clear();
     world.FindObjectsOfType(_cars, false);
     for (const VehicleController* car : _cars) {
         const glm::vec3 at = car->gameObject().transform().Position();
         const float kmh = car->SpeedKmh();
-        const std::string name = "car '" + car->gameObject().name() + "'";
+        auto name = [car] { return "car '" + car->gameObject().name() + "'"; };
         if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) ||
             !std::isfinite(kmh)) {
-            Break(name + " is nowhere: its position or speed is not a number");
+            Break(name() + " is nowhere: its position or speed is not a number");
         } else if (at.y < _bounds.lowest) {
-            Break(name + " fell through the ground, to height " + std::to_string(at.y) + " at x " +
-                  std::to_string(at.x) + ", z " + std::to_string(at.z));
+            // Ground above the falling car means it fell through; none, that it left over an
+            // edge. The ray starts well above any ground and stops well above the car.
+            RaycastHit hit;
+            PhysicsWorld* physics = PhysicsWorld::Of(world);
+            constexpr float kTop = 50.0f;
+            if (physics && physics->Raycast({at.x, kTop, at.z}, {0.0f, -1.0f, 0.0f},
+                                            kTop - _bounds.lowest / 2, hit)) {
+                Break(name() + " fell through the ground, to height " + std::to_string(at.y) +
+                      " at x " + std::to_string(at.x) + ", z " + std::to_string(at.z));
+            } else {
+                _carOffTheEdge = true;
+            }
         } else if (kmh > _bounds.kmh) {
-            Break(name + " was flung at " + std::to_string(kmh) + " km/h");
+            Break(name() + " was flung at " + std::to_string(kmh) + " km/h");
         }
         _peaks.kmh = std::max(_peaks.kmh, std::isfinite(kmh) ? kmh : 0.0f);
     }

@@ -48,6 +48,9 @@ class InvariantWatch : public platform::FrameSystem {
     const std::string& Violation() const { return _violation; }
     const Peaks& Seen() const { return _peaks; }
     long long Frames() const { return _frames; }
+    // A car drove off the ground where it ends (no wall stops it) and fell: not a broken
+    // promise of the game's code, but the player must start the scene again.
+    bool CarOffTheEdge() const { return _carOffTheEdge; }
 
   private:
     void Break(std::string what);
@@ -64,6 +67,7 @@ class InvariantWatch : public platform::FrameSystem {
     Peaks _peaks;
     long long _frames = 0;
     std::string _violation;
+    bool _carOffTheEdge = false;
     std::vector<platform::VehicleController*> _cars;  // kept, so a frame's look allocates nothing
 };
 

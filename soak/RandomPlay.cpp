@@ -53,6 +53,11 @@ Action RandomPlayer::NextAction(const Situation& seen) {
         } else {
             lines = GarageAction();
         }
+    } else if (seen.carFell) {
+        // Nothing brings a car back from under the world: the player starts the scene again.
+        action.load = seen.scene;
+        lines.push_back("wait 0.5");
+        lines.push_back("until-scene " + seen.scene + " 30");
     } else if (seen.scene == "ProvingGround" && Chance(0.12)) {
         // It has no buttons: the way out is a scene change from outside, like the way in.
         action.load = Chance(0.8) ? "Garage" : "ProvingGround";

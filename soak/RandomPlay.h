@@ -20,6 +20,7 @@ struct Situation {
     bool settings = false;
     bool car = false;       // a car the player drives
     bool nearEdge = false;  // it is close to where the ground ends
+    bool carFell = false;   // it drove off the ground's edge and is falling
 };
 
 // The player's hands on the car for the length of the action's lines, after an optional start

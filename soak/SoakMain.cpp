@@ -92,7 +92,7 @@ bool Shows(platform::World& world, const char* name) {
     return object && object->ActiveInHierarchy() && !object->IsDestroyPending();
 }
 
-soak::Situation Look(GameEngine& engine) {
+soak::Situation Look(GameEngine& engine, const soak::InvariantWatch& watch) {
     platform::World& world = engine.world();
     soak::Situation seen;
     seen.scene = engine.scenes().ActiveSceneName();
@@ -105,6 +105,7 @@ soak::Situation Look(GameEngine& engine) {
         seen.car = true;
         const glm::vec3 at = car->gameObject().transform().Position();
         seen.nearEdge = std::max(std::abs(at.x), std::abs(at.z)) > kOpenGround;
+        seen.carFell = watch.CarOffTheEdge();
     }
     std::vector<platform::Button*> buttons;
     world.FindObjectsOfType(buttons, false);
@@ -152,11 +153,13 @@ int main(int argc, char** argv) {
         host.err = &err;
         const double end = args.minutes * 60.0;
         const bool verbose = std::getenv("SOAK_VERBOSE") != nullptr;
-        long long actions = 0, refused = 0, sceneChanges = 0, moneyChanges = 0, drives = 0;
+        long long actions = 0, refused = 0, sceneChanges = 0, moneyChanges = 0, drives = 0,
+                  offTheEdge = 0;
         std::string lastScene;
         int lastMoney = engine.prefs().GetInt("Money", 3000);
         while (engine.world().time().unscaledTime < end && watch->Violation().empty()) {
-            const soak::Situation seen = Look(engine);
+            const soak::Situation seen = Look(engine, *watch);
+            offTheEdge += seen.carFell;
             sceneChanges += seen.scene != lastScene;
             lastScene = seen.scene;
             const int money = engine.prefs().GetInt("Money", 3000);
@@ -196,10 +199,11 @@ int main(int argc, char** argv) {
         std::printf(
             "soak: seed %llu, %.1f min of game time, %lld frames, %lld actions (%lld refused by "
             "the game as a player's would be, %lld at the wheel), %lld scene changes, %lld "
-            "changes of money; peaks: %zu objects, %zu asset handles, money %d, %.0f km/h\n",
+            "changes of money, %lld cars off the ground's edge; peaks: %zu objects, %zu asset "
+            "handles, money %d, %.0f km/h\n",
             static_cast<unsigned long long>(args.seed), engine.world().time().unscaledTime / 60.0,
-            watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, peaks.objects,
-            peaks.assetHandles, peaks.money, peaks.kmh);
+            watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, offTheEdge,
+            peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
         if (!watch->Violation().empty()) {
             std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",
                         watch->Violation().c_str(), args.record.c_str(),
