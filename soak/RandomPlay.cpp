@@ -210,8 +210,8 @@ std::vector<std::string> RandomPlayer::DrivingSceneAction(const std::string& sce
                     "until-scene " + scene + " 30"};
         case 2:
         case 3:
-            // The career mission's way back to the garage is on its pause panel.
-            if (scene == "Carier")
+            // The way back to the garage from a driving scene is on its pause panel.
+            if (scene == "Carier" || scene == "City")
                 return {"click-label \"Pause\"", "click-bound SceneLoaderSystem.LoadMenu",
                         "until-scene Garage 30"};
             return {"click-bound SceneLoaderSystem.LoadMenu", "until-scene Garage 30"};
