@@ -3,12 +3,15 @@ mission (number, star marks, lock) and, for chapters 2 and 3, a lock until the c
 has earned enough stars. Writes the page and button templates and the chapters' final rewards;
 returns the screen's scene object, hidden until the garage's career button shows it."""
 from . import career_ui as ui
+from . import icons
 
 MISSIONS = 10
 # Stars needed in the previous chapter; chapter 1 is always open.
 STARS_TO_OPEN = [0, 18, 21]
-# The final rewards of the chapters (granted by no operation yet; the page shows them).
+# The final rewards of the chapters, claimed on the chapter's page once every mission has 3
+# stars; a taller stack of coins for a bigger reward.
 FINAL_REWARDS = [1500, 3000, 6000]
+REWARD_ICON = "templates/career/icons/chapter%d_reward.png"
 SCREEN = "#careerScreen"
 
 
@@ -31,7 +34,8 @@ def write_templates(kit):
         "name": "ChapterPage", "id": "root",
         "components": [ui.rect(stretch=True),
                        {"type": "ChapterPage", "Lock": "#lock:ChapterLock", "_starsCountText": "#stars:Text",
-                        "_titleText": "#title:Text", "_buttonParent": "#buttons", "IsUsingLock": True}],
+                        "_titleText": "#title:Text", "_buttonParent": "#buttons", "IsUsingLock": True,
+                        "_finalRewardIcon": "#rewardIcon:Image", "_claimButton": "#claim:Button"}],
         "children": [
             ui.label("", size=(800, 120), font=80, name="Title", oid="title", pos=(0, 420)),
             ui.image("StarIcon", ui.STAR, (80, 80), (-90, 300)),
@@ -39,6 +43,11 @@ def write_templates(kit):
             {"name": "Buttons", "id": "buttons",
              "components": [ui.rect((0.5, 0.5), (1400, 520), (0, -40)),
                             {"type": "GridLayoutGroup", "cellSize": [220, 220], "spacing": [60, 60], "columns": 5}]},
+            # The final reward: its icon, and the claim control the page sets up from the store.
+            {"name": "FinalReward", "components": [ui.rect((0.5, 0.5), (460, 300), (900, 330))], "children": [
+                ui.image("Icon", REWARD_ICON % 0, (130, 130), (0, 70), oid="rewardIcon"),
+                ui.button("ClaimButton", "Claim", (0.5, 0.5), (0, -70), oid="claim", colour=ui.GREEN, size=(440, 110)),
+            ]},
             {"name": "Lock", "id": "lock", "active": False,
              "components": [ui.rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0.8]}, {"type": "Button"},
                             {"type": "ChapterLock", "_buyButton": "#unlock:Button", "_text": "#lockText:Text"}],
@@ -49,6 +58,7 @@ def write_templates(kit):
     })
     kit.catalog["career/chapter_page"] = "templates/career/chapter_page.json"
     for chapter, money in enumerate(FINAL_REWARDS):
+        icons.coin_stack(kit.path(REWARD_ICON % chapter), 3 + chapter)
         kit.write_json("data/career/chapter%d_reward.json" % chapter,
                        {"record": "RewardContainer", "_rewards": [{"_type": 0, "_data": money}]})
         kit.catalog["career/chapter%d_reward" % chapter] = "data/career/chapter%d_reward.json" % chapter
@@ -64,7 +74,8 @@ def garage_objects(kit, flow, money):
     write_templates(kit)
     chapters = [{"_missionsCount": MISSIONS, "_starsToOpen": stars,
                  "_chapterButtonPrefab": "template:career/mission_button",
-                 "_reward": "asset:career/chapter%d_reward" % chapter}
+                 "_reward": "asset:career/chapter%d_reward" % chapter,
+                 "_chapterFinishReward": "sprite:" + REWARD_ICON % chapter}
                 for chapter, stars in enumerate(STARS_TO_OPEN)]
     tabs = [ui.button("Chapter%dButton" % (c + 1), "Chapter %d" % (c + 1), (0.5, 0), ((c - 1) * 420, 150),
                       [ui.call(SCREEN + ":MissionCarierSelecter", "SelectChapter", c)], colour=ui.GREY)

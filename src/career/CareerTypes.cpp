@@ -4,6 +4,7 @@
 #include "career/CameraSweepEvent.h"
 #include "career/CareerContentRules.h"
 #include "career/ChapterPage.h"
+#include "career/ChapterProgress.h"
 #include "career/CollisionProps.h"
 #include "career/MissionCarierSelecter.h"
 #include "career/MissionLoadFailedPanel.h"
@@ -46,6 +47,7 @@ void RegisterCareerTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<MissionCarierSelecter>("MissionCarierSelecter");
     registry.RegisterComponent<ChapterPage>("ChapterPage");
     registry.RegisterComponent<ChapterLock>("ChapterLock");
+    registry.RegisterComponent<ChapterProgress>("ChapterProgress");
     registry.RegisterComponent<MissionSelectButton>("MissionSelectButton");
     RegisterCareerContentRules(registry);
 }

@@ -1,5 +1,6 @@
 #include "career/ChapterPage.h"
 
+#include "career/ChapterRewardClaim.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ObjectTemplate.h"
@@ -52,6 +53,9 @@ void ChapterPage::Initialize(LevelSelectAction _levelSelectAction, int chapterNu
         title->SetText("Chapter " + std::to_string(chapterNumber + 1));
     GenerateButtons(lastPassed + additionalOpenedMission, std::move(_levelSelectAction));
     if (_chapterNumber != 0 && IsUsingLock) SetLock();
+    ChapterRewardClaim::SetUpControl(_claimButton.Get(), _finalRewardIcon.Get(),
+                                     _info._chapterFinishReward, _chapterNumber, missionsCount,
+                                     _container, _handler);
 }
 
 int ChapterPage::CountCurrentStars() const {

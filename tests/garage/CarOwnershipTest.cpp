@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "career/RewardHandler.h"
 #include "garage/CarAccess.h"
 #include "garage/CarOwnership.h"
 #include "garage/CarShopUiListener.h"
@@ -237,6 +238,41 @@ TEST_F(CarOwnershipTest, AReachedTargetOwnsTheCarTheFirstTimeItIsShown) {
     GarageOn(2);
     EXPECT_FALSE(Panel());
     EXPECT_EQ(CountRoots("UnlockPopUP"), 0);
+}
+
+// The racer comes with chapter 2 (chapter 1 in the store): every mission passed, whatever the
+// stars; the bar counts the missions on the way.
+TEST_F(CarOwnershipTest, TheChapterCarIsOwnedOnceEveryMissionOfItsChapterIsPassed) {
+    Boot();
+    for (int m = 0; m < 9; ++m) prefs->SetInt("CarierMissionResult1" + std::to_string(m), 1);
+    GarageOn(3);
+    ASSERT_TRUE(Panel());
+    EXPECT_EQ(PanelTexts("Panel/Progress"), std::vector<std::string>{"Finish chapter 2 (9 / 10)"});
+    EXPECT_NEAR(FillOfRow(0), 0.9f, 1e-5f);
+    ShutDown();
+
+    Boot();
+    prefs->SetInt("CarierMissionResult19", 1);
+    GarageOn(3);
+    EXPECT_FALSE(Panel());
+    EXPECT_EQ(prefs->GetInt("Car3", -1), 3);
+    EXPECT_EQ(UnlockText(), ShopDataOf(*Car())->congratulationText);
+}
+
+// Markers written by a mission's reward own the car like a purchase.
+TEST_F(CarOwnershipTest, ACarWonAsAMissionRewardNeedsNoPanel) {
+    Boot();
+    EnterGarage();
+    RewardContainer reward;
+    reward._rewards.push_back({RewardContainer::RewardType::Car, 2});
+    world->FindObjectOfType<RewardHandler>(true)->HandleReward(reward);
+    ASSERT_TRUE(Press(kNext));
+    ASSERT_TRUE(WaitForCar());
+    ASSERT_TRUE(Press(kNext));
+    ASSERT_TRUE(WaitForCar());
+    ASSERT_EQ(ShownIndex(), 2);
+    EXPECT_FALSE(Panel());
+    EXPECT_TRUE(Interactable("Canvas/CityButton"));
 }
 
 // A car spawned by someone else (a prize) while a panel is shown replaces the panel.
