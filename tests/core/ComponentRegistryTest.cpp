@@ -3,8 +3,11 @@
 // enabled and disabled. Checked against the walk after every step of a long random sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
@@ -18,8 +21,25 @@ namespace {
 struct Listed : Component {
     ComponentRegistry<Listed>* registry = nullptr;
     RegistrySlot slot;
-    void OnEnable() override { registry->Join(this, slot); }
-    void OnDisable() override { registry->Leave(slot); }
+    void JoinFrameLists() override { registry->Join(this, slot); }
+    void LeaveFrameLists() override { registry->Leave(slot); }
+};
+
+// The game's own kinds of a listed component, with enable and disable moments of their own
+// that call no base: the engine keeps the membership, not the overrides.
+struct OwnMoments : Listed {
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override {}
+};
+struct DisablesItselfOnEnable : Listed {
+    void OnEnable() override { SetEnabled(false); }
+};
+struct EnablesItselfOnDisable : Listed {
+    bool once = true;
+    void OnDisable() override {
+        if (std::exchange(once, false)) SetEnabled(true);
+    }
 };
 
 struct Other : Component {};
@@ -45,8 +65,8 @@ std::vector<Listed*> Walk(const World& world) {
 }
 
 TEST(ComponentRegistry, ReadsInTheOrderOfAWalkThroughEveryKindOfChange) {
+    ComponentRegistry<Listed> registry;  // outlives the world, whose teardown leaves it
     World world;
-    ComponentRegistry<Listed> registry;
     std::mt19937 random(7);
     auto pick = [&](std::size_t n) {
         return static_cast<std::size_t>(
@@ -123,6 +143,51 @@ TEST(ComponentRegistry, ReadsInTheOrderOfAWalkThroughEveryKindOfChange) {
             << "after step " << step << " (" << done << ")";
     }
     EXPECT_GT(registry.size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+template <class T>
+T* AddListed(GameObject* o, ComponentRegistry<Listed>& registry) {
+    auto c = std::make_unique<T>();
+    c->registry = &registry;
+    return static_cast<T*>(o->AddComponent(std::move(c)));
+}
+
+bool IsListed(ComponentRegistry<Listed>& registry, World& world, Listed* c) {
+    const auto& v = registry.InHierarchyOrder(world);
+    return std::find(v.begin(), v.end(), c) != v.end();
+}
+
+TEST(ComponentRegistry, MembershipFollowsTheComponentsStateWhateverItsOwnMomentsDo) {
+    ComponentRegistry<Listed> registry;  // outlives the world, whose teardown leaves it
+    World world;
+    GameObject* o = world.CreateGameObject("o");
+
+    auto* own = AddListed<OwnMoments>(o, registry);
+    EXPECT_TRUE(IsListed(registry, world, own)) << "joined without calling a base OnEnable";
+    own->SetEnabled(false);
+    EXPECT_FALSE(IsListed(registry, world, own)) << "left without calling a base OnDisable";
+    own->SetEnabled(true);
+    EXPECT_TRUE(IsListed(registry, world, own));
+
+    auto* off = AddListed<DisablesItselfOnEnable>(o, registry);
+    EXPECT_FALSE(off->enabled());
+    EXPECT_FALSE(IsListed(registry, world, off)) << "disabled in its own OnEnable";
+
+    auto* back = AddListed<EnablesItselfOnDisable>(o, registry);
+    back->SetEnabled(false);
+    EXPECT_TRUE(back->enabled());
+    EXPECT_TRUE(IsListed(registry, world, back)) << "enabled again in its own OnDisable";
+
+    o->SetActive(false);
+    EXPECT_TRUE(registry.InHierarchyOrder(world).empty());
+    o->SetActive(true);
+    EXPECT_EQ(registry.InHierarchyOrder(world), (std::vector<Listed*>{own, back}));
+    world.DestroyImmediate(o);
+    EXPECT_TRUE(registry.InHierarchyOrder(world).empty()) << "nothing freed stays listed";
 }
 
 }  // namespace

@@ -29,9 +29,21 @@ void Component::SetEnabled(bool enabled) {
         world().OnComponentActivated(this);
     } else if (_enabledCalled) {
         World::CallbackScope scope(world());
-        _enabledCalled = false;
-        OnDisable();
+        NotifyDisable();
     }
+}
+
+void Component::NotifyEnable() {
+    _enabledCalled = true;
+    JoinFrameLists();
+    OnEnable();
+}
+
+void Component::NotifyDisable() {
+    // Out of the lists first: an OnDisable that enables the component again joins them again.
+    _enabledCalled = false;
+    LeaveFrameLists();
+    OnDisable();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -56,7 +56,16 @@ class Component : public EngineObject {
     virtual void OnSceneLoaded(const std::string& /*sceneName*/) {}
     virtual void OnDestroy() {}
 
+  protected:
+    // For engine components that sit in a list a frame reads (what the window draws, what ray
+    // casts hit): called just before OnEnable and just before OnDisable, so that no override of
+    // those two, in a class deriving from them, can keep a component in a list it has left.
+    virtual void JoinFrameLists() {}
+    virtual void LeaveFrameLists() {}
+
   private:
+    void NotifyEnable();   // OnEnable, with the lists joined first
+    void NotifyDisable();  // OnDisable, with the lists left first
     friend class World;
     friend class GameObject;
     friend class TypeRegistry;

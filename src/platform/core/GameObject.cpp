@@ -35,10 +35,7 @@ void GameObject::PropagateActivation(bool becameActive) {
             _world.OnComponentActivated(c);
         } else {
             _world.routines().StopAllOf(c);
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                c->OnDisable();
-            }
+            if (c->_enabledCalled) c->NotifyDisable();
         }
     }
     for (std::size_t i = 0; i < _transform.Children().size(); ++i) {

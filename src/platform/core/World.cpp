@@ -74,8 +74,7 @@ void World::OnComponentActivated(Component* c) {
         if (c->_destroyed || c->_destroying || !c->_gameObject->ActiveInHierarchy()) return;
     }
     if (c->_enabled && !c->_enabledCalled) {
-        c->_enabledCalled = true;
-        c->OnEnable();
+        c->NotifyEnable();
         if (!c->_started) _pendingStarts.emplace_back(c);
     }
 }
@@ -207,10 +206,7 @@ void World::BeginComponentDestroy(Component* c) {
     _routines.StopAllOf(c);
     // Whoever had OnEnable gets OnDisable, also when its object was deactivated after its
     // destroy was asked for (that deactivation skipped it).
-    if (c->_enabledCalled) {
-        c->_enabledCalled = false;
-        c->OnDisable();
-    }
+    if (c->_enabledCalled) c->NotifyDisable();
 }
 
 void World::EndComponentDestroy(Component* c) {

@@ -52,12 +52,12 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world, float aspect) con
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
-void Camera::OnEnable() {
+void Camera::JoinFrameLists() {
     // A world without a render system (some tests) draws nothing.
     if (auto* render = world().GetSystem<RenderSystem>()) render->cameras().Join(this, _drawSlot);
 }
 
-void Camera::OnDisable() {
+void Camera::LeaveFrameLists() {
     if (auto* render = world().GetSystem<RenderSystem>()) render->cameras().Leave(_drawSlot);
 }
 

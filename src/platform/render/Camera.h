@@ -21,9 +21,6 @@ enum class CameraProjection : int { Perspective, Orthographic };
 class Camera : public Component {
   public:
     static void Reflect(TypeBuilder<Camera>& type);
-    // Joins (and leaves) the render system's list of what the window draws.
-    void OnEnable() override;
-    void OnDisable() override;
 
     CameraProjection projection() const { return _projection; }
     void SetProjection(CameraProjection projection) { _projection = projection; }
@@ -49,6 +46,9 @@ class Camera : public Component {
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
 
   private:
+    // Joins (and leaves) the render system's list of what the window draws.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
     RegistrySlot _drawSlot;
     CameraProjection _projection = CameraProjection::Perspective;
     float _fieldOfView = 60.0f;

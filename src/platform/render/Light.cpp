@@ -22,12 +22,12 @@ glm::vec3 Light::Direction() const {
     return transform().Forward();
 }
 
-void Light::OnEnable() {
+void Light::JoinFrameLists() {
     // A world without a render system (some tests) draws nothing.
     if (auto* render = world().GetSystem<RenderSystem>()) render->lights().Join(this, _drawSlot);
 }
 
-void Light::OnDisable() {
+void Light::LeaveFrameLists() {
     if (auto* render = world().GetSystem<RenderSystem>()) render->lights().Leave(_drawSlot);
 }
 

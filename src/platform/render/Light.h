@@ -18,9 +18,6 @@ namespace cardrive::platform {
 class Light : public Component {
   public:
     static void Reflect(TypeBuilder<Light>& type);
-    // Joins (and leaves) the render system's list of what the window draws.
-    void OnEnable() override;
-    void OnDisable() override;
 
     const Color& color() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -38,6 +35,9 @@ class Light : public Component {
     float exposure() const { return _exposure; }
 
   private:
+    // Joins (and leaves) the render system's list of what the window draws.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
     RegistrySlot _drawSlot;
     Color _color = Color::White();
     float _intensity = 1.0f;

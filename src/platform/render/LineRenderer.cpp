@@ -38,13 +38,13 @@ std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     return out;
 }
 
-void LineRenderer::OnEnable() {
+void LineRenderer::JoinFrameLists() {
     // A world without a render system (some tests) draws nothing.
     if (auto* render = world().GetSystem<RenderSystem>())
         render->lineRenderers().Join(this, _drawSlot);
 }
 
-void LineRenderer::OnDisable() {
+void LineRenderer::LeaveFrameLists() {
     if (auto* render = world().GetSystem<RenderSystem>()) render->lineRenderers().Leave(_drawSlot);
 }
 

@@ -15,9 +15,6 @@ namespace cardrive::platform {
 class LineRenderer : public Component {
   public:
     static void Reflect(TypeBuilder<LineRenderer>& type);
-    // Joins (and leaves) the render system's list of what the window draws.
-    void OnEnable() override;
-    void OnDisable() override;
 
     const std::vector<glm::vec3>& points() const { return _points; }
     int positionCount() const { return static_cast<int>(_points.size()); }
@@ -38,6 +35,9 @@ class LineRenderer : public Component {
     std::vector<glm::vec3> WorldPoints() const;
 
   private:
+    // Joins (and leaves) the render system's list of what the window draws.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
     RegistrySlot _drawSlot;
     std::vector<glm::vec3> _points;
     float _startWidth = 0.1f;

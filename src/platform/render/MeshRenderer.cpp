@@ -90,13 +90,13 @@ const Mesh& MeshRenderer::mesh() {
     return *_resolved;
 }
 
-void MeshRenderer::OnEnable() {
+void MeshRenderer::JoinFrameLists() {
     // A world without a render system (some tests) draws nothing.
     if (auto* render = world().GetSystem<RenderSystem>())
         render->meshRenderers().Join(this, _drawSlot);
 }
 
-void MeshRenderer::OnDisable() {
+void MeshRenderer::LeaveFrameLists() {
     if (auto* render = world().GetSystem<RenderSystem>()) render->meshRenderers().Leave(_drawSlot);
 }
 

@@ -24,9 +24,6 @@ class MeshRenderer : public Component {
   public:
     static void Reflect(TypeBuilder<MeshRenderer>& type);
     void Awake() override;
-    // Joins (and leaves) the render system's list of what the window draws.
-    void OnEnable() override;
-    void OnDisable() override;
 
     // What the slots hold now (assets, or this renderer's copies once made).
     const std::vector<std::shared_ptr<const Material>>& sharedMaterials() const {
@@ -54,6 +51,9 @@ class MeshRenderer : public Component {
     const Mesh& mesh();
 
   private:
+    // Joins (and leaves) the render system's list of what the window draws.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
     RegistrySlot _drawSlot;
     std::shared_ptr<Material> OwnCopy(std::size_t slot);
 

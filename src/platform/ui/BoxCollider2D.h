@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace cardrive::platform {
@@ -20,6 +21,10 @@ class BoxCollider2D : public Component {
     void SetOffset(const glm::vec2& offset) { _offset = offset; }
 
   private:
+    // Joins (and leaves) the UI system's list that ray casts read.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
+    RegistrySlot _castSlot;
     glm::vec2 _size{100.0f, 100.0f};
     glm::vec2 _offset{0.0f};
 };

@@ -59,11 +59,11 @@ void Canvas::Awake() {
     FitToScreen(UiSystem::Of(world()).screen());
 }
 
-void Canvas::OnEnable() {
+void Canvas::JoinFrameLists() {
     if (auto* ui = world().GetSystem<UiSystem>()) ui->canvases().Join(this, _canvasSlot);
 }
 
-void Canvas::OnDisable() {
+void Canvas::LeaveFrameLists() {
     if (auto* ui = world().GetSystem<UiSystem>()) ui->canvases().Leave(_canvasSlot);
 }
 

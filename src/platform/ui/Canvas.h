@@ -37,11 +37,11 @@ class Canvas : public Component {
     void FitToScreen(const ScreenSize& screen);
 
     void Awake() override;
-    // Joins (and leaves) the UI system's list of canvases.
-    void OnEnable() override;
-    void OnDisable() override;
 
   private:
+    // Joins (and leaves) the UI system's list of canvases.
+    void JoinFrameLists() override;
+    void LeaveFrameLists() override;
     RegistrySlot _canvasSlot;
     glm::vec2 _referenceResolution{2960.0f, 1440.0f};
     float _matchWidthOrHeight = 0.0f;

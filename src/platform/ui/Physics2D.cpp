@@ -6,11 +6,21 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/BoxCollider2D.h"
+#include "platform/ui/UiSystem.h"
 
 namespace cardrive::platform {
 
 void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& type) {
     type.Field("size", &BoxCollider2D::_size).Field("offset", &BoxCollider2D::_offset);
+}
+
+void BoxCollider2D::JoinFrameLists() {
+    // A world without a UI system (some tests) casts against nothing.
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->colliders2D().Join(this, _castSlot);
+}
+
+void BoxCollider2D::LeaveFrameLists() {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->colliders2D().Leave(_castSlot);
 }
 
 namespace {
@@ -45,12 +55,9 @@ RaycastHit2D Physics2D::Raycast(World& world, const glm::vec2& origin, const glm
     if (!(length > 0.0f)) return best;
     const glm::vec2 dir = direction / length;
 
-    // Reused between casts (main thread only): the prize strip casts in every physics step.
-    static std::vector<BoxCollider2D*> colliders;
-    colliders.clear();
-    world.FindObjectsOfType(colliders);
-    for (BoxCollider2D* collider : colliders) {
-        if (!collider->enabled()) continue;
+    // The enabled colliders in hierarchy order, so that of two at the same distance the first
+    // one a walk of the world would meet wins; no walk: the prize strip casts every physics step.
+    for (BoxCollider2D* collider : UiSystem::Of(world).colliders2D().InHierarchyOrder(world)) {
         const Transform& t = collider->transform();
         // Into local space; a local step of the ray maps back to a world distance below.
         const glm::vec2 localOrigin = glm::vec2(t.InverseTransformPoint({origin, 0.0f}));

@@ -11,6 +11,7 @@ namespace cardrive::platform {
 
 class World;
 class Canvas;
+class BoxCollider2D;
 class Selectable;
 class GameObject;
 
@@ -41,6 +42,9 @@ class UiSystem : public FrameSystem {
     // The canvases enabled on active objects: they join and leave as they are enabled and
     // disabled, so no frame walks the world for them.
     ComponentRegistry<Canvas>& canvases() { return _canvases; }
+    // The 2D colliders enabled on active objects, for ray casts (the prize strip casts every
+    // physics step).
+    ComponentRegistry<BoxCollider2D>& colliders2D() { return _colliders2D; }
 
     void Render(World& world) override { UpdateLayout(world); }
 
@@ -50,6 +54,7 @@ class UiSystem : public FrameSystem {
 
     ScreenSize _screen;
     ComponentRegistry<Canvas> _canvases;
+    ComponentRegistry<BoxCollider2D> _colliders2D;
     std::vector<Canvas*> _rootCanvases;
     std::vector<Selectable*> _hits;
     std::vector<Selectable*> _scratch;
