@@ -13,6 +13,7 @@
 
 #include "CarCommands.h"
 #include "ObjectPath.h"
+#include "RaceTypeLog.h"
 #include "ScriptTokens.h"
 #include "platform/ads/LocalAdProvider.h"
 #include "platform/core/World.h"
@@ -62,6 +63,7 @@ class Runner {
         if (!_host.ads) _host.ads = world.GetSystem<LocalAdProvider>();
         _out = _host.out ? _host.out : &std::cout;
         _markTime = world.time().time;
+        _raceTypes = std::make_unique<RaceTypeLog>(*_out);
     }
 
     int Run(std::istream& script, const std::string& name) {
@@ -117,6 +119,7 @@ class Runner {
                 {"load-scene", {&Runner::LoadSceneCommand, {1, 1}}},
                 {"expect-car", {&Runner::ExpectCarCommand, {3, 3}}},
                 {"log-car", {&Runner::LogCarCommand, {0, 0}}},
+                {"expect-race-types", {&Runner::ExpectRaceTypes, {1, 99}}},
                 {"screenshot", {&Runner::Screenshot, {1, 1}}},
                 {"expect-scene", {&Runner::ExpectScene, {1, 1}}},
                 {"expect-active", {&Runner::ExpectActive, {1, 1}}},
@@ -147,7 +150,9 @@ class Runner {
                                   " argument(s), got " + std::to_string(args.size()));
         }
         _command = words[0];
-        return (this->*(it->second.first))(args);
+        const Outcome outcome = (this->*(it->second.first))(args);
+        _raceTypes->Follow(_world);  // a command may have changed or placed the car
+        return outcome;
     }
 
     // --- helpers
@@ -158,6 +163,7 @@ class Runner {
     }
 
     void Frame() {
+        _raceTypes->Follow(_world);
         _world.RunFrame(_host.frameSeconds);
         // Loads are prepared on workers; while one is in flight give them the moment a real frame
         // would, so a script's waits in game time cover them.
@@ -383,6 +389,7 @@ class Runner {
     Outcome LoadSceneCommand(const Args& a) { return FromCar(LoadScene(_world, a)); }
     Outcome ExpectCarCommand(const Args& a) { return FromCar(ExpectCar(_world, a)); }
     Outcome LogCarCommand(const Args&) { return FromCar(LogCar(_world, *_out)); }
+    Outcome ExpectRaceTypes(const Args& a) { return FromCar(_raceTypes->Expect(a)); }
 
     // --- what the player sees
 
@@ -565,6 +572,7 @@ class Runner {
     std::ostream* _out;
     std::string _command;
     double _markTime = 0.0;
+    std::unique_ptr<RaceTypeLog> _raceTypes;
 };
 
 }  // namespace

@@ -16,7 +16,9 @@ void ButtonTuneShopComponent::Reflect(platform::TypeBuilder<ButtonTuneShopCompon
     type.Field("_icon", &ButtonTuneShopComponent::_icon)
         .Field("_button", &ButtonTuneShopComponent::_button)
         .Field("_name", &ButtonTuneShopComponent::_name)
-        .Field("_badge", &ButtonTuneShopComponent::_badge);
+        .Field("_badge", &ButtonTuneShopComponent::_badge)
+        .Field("_tile", &ButtonTuneShopComponent::_tile)
+        .Field("_chosenColor", &ButtonTuneShopComponent::_chosenColor);
 }
 
 ButtonState ButtonTuneShopComponent::GetButtonStateByIndex(const platform::PreferencesStore& prefs,
@@ -52,6 +54,17 @@ void ButtonTuneShopComponent::ShowItem(const PrefabItemToSell& item) {
     badge->SetColor(worn    ? platform::Color{1.0f, 0.82f, 0.25f, 1.0f}
                     : owned ? platform::Color{0.55f, 0.9f, 0.6f, 1.0f}
                             : platform::Color{0.85f, 0.87f, 0.92f, 1.0f});
+}
+
+void ButtonTuneShopComponent::ShowChosen(bool chosen) {
+    platform::Image* tile = _tile.Get();
+    if (!tile || chosen == _chosen) {
+        _chosen = chosen;
+        return;
+    }
+    if (chosen) _tileColor = tile->color();
+    tile->SetColor(chosen ? _chosenColor : _tileColor);
+    _chosen = chosen;
 }
 
 void ButtonTuneShopComponent::Initilize(std::function<void(ButtonState)> _onChangeState,
@@ -164,6 +177,10 @@ void PrefabTuneShopUI::ConfigureFor(int position) {
     if (buy) buy->RemoveAllListeners();
     if (apply) apply->RemoveAllListeners();
     const PrefabItemToSell& item = *_data[static_cast<std::size_t>(position)];
+    for (std::size_t k = 0; k < _itemButtons.size(); ++k) {
+        if (ButtonTuneShopComponent* b = _itemButtons[k].Get())
+            b->ShowChosen(static_cast<int>(k) == position);
+    }
     SetLabelAccordingToItemBuyState(item);
     if (_onChangeTune) _onChangeTune(item._component);
     if (buy) {

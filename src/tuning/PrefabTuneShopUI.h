@@ -44,6 +44,9 @@ class ButtonTuneShopComponent : public platform::Component {
     // The item's name under its icon and a badge saying whether the car wears it, owns it, or
     // what it costs.
     void ShowItem(const PrefabItemToSell& item);
+    // The tile of the item the player pressed last takes the chosen colour; the others their own.
+    void ShowChosen(bool chosen);
+    bool chosen() const { return _chosen; }
 
     ButtonState state() const { return _state; }
     platform::Button* button() const { return _button.Get(); }
@@ -53,6 +56,10 @@ class ButtonTuneShopComponent : public platform::Component {
     platform::Ref<platform::Button> _button;
     platform::Ref<platform::Text> _name;
     platform::Ref<platform::Text> _badge;
+    platform::Ref<platform::Image> _tile;
+    platform::Color _chosenColor{0.18f, 0.36f, 0.72f, 1.0f};
+    platform::Color _tileColor;
+    bool _chosen = false;
     ButtonState _state = ButtonState::Locked;
 };
 

@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "GameEngine.h"
+#include "garage/CarSpawner.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/core/World.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleController.h"
 #include "shell/GameBehavior.h"
 #include "support/AllocationCounter.h"
 
@@ -219,6 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ShopCase{"Material", "MaterialButton", "ItemShop/Panel/Items", 3},
                       ShopCase{"Rims", "RimsButton", "ItemShop/Panel/Items", 2}),
     [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
+
+// Driving round the proving ground, turning and sliding: the car's steps, its wheels' rays and
+// contact reports, the sounds that follow its revolutions and the camera behind it.
+TEST_F(FrameAllocationTest, DrivingOnTheProvingGroundAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return scenes->ActiveSceneName() == "Garage"; }));
+    ASSERT_TRUE(scenes->LoadSceneNow("ProvingGround"));
+    auto car = [&]() -> VehicleController* {
+        auto* spawner = world->FindObjectOfType<CarSpawner>();
+        return spawner ? spawner->currentCar() : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return car() != nullptr; }));
+    // Up to speed, and a slide on the handbrake: every sound of the car is made once.
+    PlayerInput::Of(*world)->Hold({0.6f, 0.0f, 0.4f, 0.0f});
+    SettleFor(3.0);
+    PlayerInput::Of(*world)->Hold({0.6f, 0.0f, 1.0f, 1.0f});
+    SettleFor(1.0);
+    PlayerInput::Of(*world)->Hold({0.6f, 0.0f, 0.4f, 0.0f});
+    SettleFor(2.0);
+    ASSERT_GT(car()->SpeedKmh(), 20.0f);
+    EXPECT_EQ(CountSteadyFrames(), 0);
+    EXPECT_GT(car()->SpeedKmh(), 20.0f) << "it was still driving";
+}
 
 }  // namespace
 }  // namespace cardrive::testing

@@ -7,6 +7,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/MoneyService.h"
@@ -331,6 +332,20 @@ TEST_F(TuneShopTest, ItemButtonsShowOwnershipAndSelection) {
         ASSERT_TRUE(PressItem(p.position));
         EXPECT_EQ(Actions(), p.actions);
         EXPECT_EQ(PriceLabel(), p.label);
+        // The tile pressed last is marked as the one chosen, and only that one.
+        const auto& tiles = world->FindObjectOfType<PrefabTuneShopUI>()->itemButtons();
+        const platform::Color chosen = tiles[static_cast<std::size_t>(p.position)]
+                                           ->gameObject()
+                                           .GetComponent<platform::Image>()
+                                           ->color();
+        for (std::size_t k = 0; k < tiles.size(); ++k) {
+            EXPECT_EQ(tiles[k]->chosen(), static_cast<int>(k) == p.position) << k;
+            if (static_cast<int>(k) != p.position) {
+                EXPECT_NE(tiles[k]->gameObject().GetComponent<platform::Image>()->color().b,
+                          chosen.b)
+                    << k;
+            }
+        }
     }
     EXPECT_EQ(ItemStates(), (std::vector<S>{S::Available, S::SelectedAndAvailable, S::Selected,
                                             S::SelectedAndLocked, S::SelectedAndLocked}));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "UiTestScene.h"
 #include "platform/ui/LayoutGroup.h"
@@ -97,6 +98,33 @@ TEST(CanvasTest, ScalesTheReferenceWidthToTheScreenAndKeepsAnchorsOnResize) {
     EXPECT_NEAR(upperRight.x, 2960.0f - 10.0f, 1e-3);
     EXPECT_NEAR(upperRight.y, 1000.0f - 10.0f, 1e-3);
     EXPECT_NEAR(corner->anchoredPosition().x, -10.0f, 1e-4);
+}
+
+// A centred row stays in the middle of its group for any number of children, and a row wider
+// than the group starts at its left edge rather than off it.
+TEST(LayoutGroupTest, ACentredRowSitsInTheMiddleOfItsGroup) {
+    struct Case {
+        int children;
+        float firstLeft;  // the first child's left edge, in the group's local space
+    };
+    for (const Case& c : {Case{1, -50.0f}, Case{2, -105.0f}, Case{3, -160.0f}, Case{12, -500.0f}}) {
+        SCOPED_TRACE(c.children);
+        UiScene scene;
+        RectTransform* strip = scene.AddRect("Strip", {0, 0}, {1000, 100});
+        auto* group = strip->gameObject().AddComponent<HorizontalLayoutGroup>();
+        group->SetSpacing(10.0f);
+        group->SetCenter(true);
+        std::vector<RectTransform*> row;
+        for (int i = 0; i < c.children; ++i)
+            row.push_back(
+                scene.AddRect("C" + std::to_string(i), {0, 0}, {100, 40}, &strip->gameObject()));
+        scene.world.RunFrame(1.0f / 60.0f);
+        EXPECT_NEAR(TopLeft(*row.front()).x, c.firstLeft, 1e-3);
+        if (c.children <= 9) {
+            // As far from the right edge as the first is from the left.
+            EXPECT_NEAR(TopLeft(*row.back()).x + 100.0f, -c.firstLeft, 1e-3);
+        }
+    }
 }
 
 // A window of any shape keeps the whole reference resolution on screen when the canvas expands:

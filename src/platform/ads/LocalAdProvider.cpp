@@ -46,7 +46,10 @@ Button* AddButton(World& world, GameObject& parent, const std::string& name,
     Place(*object, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {240.0f, 120.0f}, {-40.0f, -40.0f});
     object->AddComponent<Image>()->SetColor(Color{0.2f, 0.2f, 0.2f, 1.0f});
     Button* button = object->AddComponent<Button>();
-    AddLabel(world, *object, "Label", label);
+    // At the size of the game's own button labels, in the button's box.
+    Text* text = AddLabel(world, *object, "Label", label, {0.0f, 0.0f}, 44.0f);
+    if (auto* rect = text->gameObject().GetComponent<RectTransform>())
+        rect->SetSizeDelta({240.0f, 120.0f});
     return button;
 }
 

@@ -38,10 +38,20 @@ class PlayerInput : public FrameSystem {
     void Release() { _held.reset(); }
     bool IsHeld() const { return _held.has_value(); }
 
+    // A car noting, at this moment of real time, that it drives by these controls; the
+    // on-screen pedals show only while one does.
+    void NoteCarListening(double unscaledTime) { _carListenedAt = unscaledTime; }
+    // Whether a car drove by the controls within the last half second of real time (a paused
+    // game runs no physics steps, so its pedals go).
+    bool IsCarListening(double unscaledTime) const {
+        return _carListenedAt >= 0.0 && unscaledTime - _carListenedAt <= 0.5;
+    }
+
     // Devices report afresh every frame: the Input phase starts from rest.
     void Input(World&) override;
 
   private:
+    double _carListenedAt = -1.0;
     VehicleInputs _devices;
     float _look = 0.0f;
     std::optional<VehicleInputs> _held;

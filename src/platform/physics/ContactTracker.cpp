@@ -21,6 +21,7 @@ void ContactTracker::Touch(Collider* a, Collider* b, bool trigger, const glm::ve
     t.trigger = trigger;
     t.point = point;
     t.normal = normalFromBToA;
+    t.order = _touches.size();
     if (t.key.b < t.key.a) {
         std::swap(t.key.a, t.key.b);
         std::swap(t.a, t.b);
@@ -31,9 +32,11 @@ void ContactTracker::Touch(Collider* a, Collider* b, bool trigger, const glm::ve
 
 void ContactTracker::EndStep(double time, double stepLength) {
     _notices.clear();
-    // One entry per pair, in key order, keeping the first contact reported for it.
-    std::stable_sort(_touches.begin(), _touches.end(),
-                     [](const Touching& x, const Touching& y) { return x.key < y.key; });
+    // One entry per pair, in key order, keeping the first contact reported for it (a plain sort
+    // on the report order too: a stable sort would take a buffer from the heap every step).
+    std::sort(_touches.begin(), _touches.end(), [](const Touching& x, const Touching& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
     _touches.erase(std::unique(_touches.begin(), _touches.end(),
                                [](const Touching& x, const Touching& y) { return x.key == y.key; }),
                    _touches.end());

@@ -59,6 +59,7 @@ class ContactTracker {
         bool trigger = false;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};
+        std::size_t order = 0;  // when it was reported in the step
     };
     struct Pair {
         Key key;

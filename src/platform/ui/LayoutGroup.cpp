@@ -45,11 +45,21 @@ void PutTopLeft(RectTransform& child, const glm::vec2& corner) {
 
 void HorizontalLayoutGroup::Reflect(TypeBuilder<HorizontalLayoutGroup>& type) {
     type.Field("padding", &HorizontalLayoutGroup::_padding)
-        .Field("spacing", &HorizontalLayoutGroup::_spacing);
+        .Field("spacing", &HorizontalLayoutGroup::_spacing)
+        .Field("center", &HorizontalLayoutGroup::_center);
 }
 
 void HorizontalLayoutGroup::Place(std::vector<RectTransform*>& children, const glm::vec2& topLeft) {
     float x = topLeft.x;
+    if (_center) {
+        float row = 0.0f;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            row += children[i]->Size().x + (i > 0 ? _spacing : 0.0f);
+        const auto* own = gameObject().GetComponent<RectTransform>();
+        const float room = own ? own->Size().x - _padding.left - _padding.right : row;
+        x += std::max(0.0f, (room - row) * 0.5f);
+    }
+    const float start = x;
     float tallest = 0.0f;
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (i > 0) x += _spacing;
@@ -58,7 +68,7 @@ void HorizontalLayoutGroup::Place(std::vector<RectTransform*>& children, const g
         x += size.x;
         tallest = std::max(tallest, size.y);
     }
-    _contentSize = {x - topLeft.x + _padding.left + _padding.right,
+    _contentSize = {x - start + _padding.left + _padding.right,
                     tallest + _padding.top + _padding.bottom};
 }
 

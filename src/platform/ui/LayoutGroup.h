@@ -45,18 +45,22 @@ class LayoutGroup : public Component {
     std::vector<RectTransform*> _children;  // reused each arrangement
 };
 
-// Left to right. Data fields: "padding", "spacing".
+// Left to right; with "center", the row sits in the middle of the group's width, so a row of
+// however many children a screen creates stays centred. Data fields: "padding", "spacing",
+// "center".
 class HorizontalLayoutGroup : public LayoutGroup {
   public:
     static void Reflect(TypeBuilder<HorizontalLayoutGroup>& type);
     float spacing() const { return _spacing; }
     void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetCenter(bool center) { _center = center; }
 
   protected:
     void Place(std::vector<RectTransform*>& children, const glm::vec2& topLeft) override;
 
   private:
     float _spacing = 0.0f;
+    bool _center = false;
 };
 
 // Top to bottom. Data fields: "padding", "spacing".

@@ -125,7 +125,10 @@ float VehicleController::SpeedKmh() const {
 VehicleInputs VehicleController::ReadInputs() const {
     if (_drivenFromOutside) return _outsideInputs;
     if (!_controllable) return {};
-    if (PlayerInput* input = PlayerInput::Of(world())) return input->car();
+    if (PlayerInput* input = PlayerInput::Of(world())) {
+        input->NoteCarListening(world().time().unscaledTime);
+        return input->car();
+    }
     return {};
 }
 

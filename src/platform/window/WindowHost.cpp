@@ -22,6 +22,7 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/DriveControls.h"
 #include "platform/window/FrameProfiler.h"
 #include "platform/window/GlFramebuffer.h"
 #include "platform/window/GlFunctions.h"
@@ -119,6 +120,7 @@ struct WindowHost::Impl {
     std::unique_ptr<ImGuiUiDrawer> drawer;
     std::unique_ptr<GlFramebuffer> composite;
     UiPointerRouter pointer;
+    std::unique_ptr<DriveControls> controls;
     FrameProfiler profiler;
     DrawStats stats;
     std::vector<PointerEvent> pendingPointer;
@@ -253,6 +255,7 @@ bool WindowHost::Impl::Init(const WindowOptions& opts, std::string& error) {
     composite = std::make_unique<GlFramebuffer>();
     UpdateScreenSize();
     pendingPointer.reserve(16);  // moves merge, so a frame rarely holds more than a click
+    controls = std::make_unique<DriveControls>();
 
     if (options.audio) {
         std::string why;
@@ -298,6 +301,11 @@ glm::vec2 WindowHost::Impl::ToScreen(int x, int y) const {
 
 void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
     if (imguiSdl) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (controls) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        controls->HandleEvent(e, {static_cast<float>(w), static_cast<float>(h)});
+    }
     switch (e.type) {
         case SDL_QUIT:
             RequestQuit();
@@ -354,10 +362,14 @@ void WindowHost::Impl::OnInput() {
         return panelShown && p.x >= panelMin.x && p.x <= panelMax.x && y >= panelMin.y &&
                y <= panelMax.y;
     };
+    // A press on the on-screen pedals drives the car and presses nothing under them.
+    auto onPedals = [this](const glm::vec2& p) {
+        return controls && controls->Covers({p.x, static_cast<float>(drawableHeight) - p.y});
+    };
     for (const PointerEvent& e : pendingPointer) {
         switch (e.kind) {
             case PointerKind::Down:
-                if (!onPanel(e.point)) pointer.PointerDown(world, e.point);
+                if (!onPanel(e.point) && !onPedals(e.point)) pointer.PointerDown(world, e.point);
                 break;
             case PointerKind::Move:
                 pointer.PointerMove(world, e.point);
@@ -369,6 +381,7 @@ void WindowHost::Impl::OnInput() {
     }
     pendingPointer.clear();
     pointer.ApplyQueued();
+    if (controls) controls->Report(world);
 }
 
 void WindowHost::Impl::DrawFrame() {
@@ -396,6 +409,10 @@ void WindowHost::Impl::DrawFrame() {
     ImGui::NewFrame();
     drawer->Draw(world, pointer, *ImGui::GetBackgroundDrawList(),
                  static_cast<float>(drawableHeight));
+    if (controls) {
+        controls->Draw(world, *ImGui::GetBackgroundDrawList(), uiFont,
+                       static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    }
     DrawColorPanel();
     if (overlay) DrawOverlay();
     ImGui::Render();
