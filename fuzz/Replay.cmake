@@ -6,7 +6,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
 # that play scripts in-process.
 add_library(script_runner STATIC ${CMAKE_SOURCE_DIR}/apps/cardrive/ScriptTokens.cpp
   ${CMAKE_SOURCE_DIR}/apps/cardrive/ScriptRunner.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/ObjectPath.cpp
-  ${CMAKE_SOURCE_DIR}/apps/cardrive/CarCommands.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/RaceTypeLog.cpp)
+  ${CMAKE_SOURCE_DIR}/apps/cardrive/CarCommands.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/RaceTypeLog.cpp
+  ${CMAKE_SOURCE_DIR}/apps/cardrive/BackKey.cpp)
 target_include_directories(script_runner PUBLIC ${CMAKE_SOURCE_DIR}/apps/cardrive)
 target_link_libraries(script_runner PUBLIC game)
 add_library(fuzz_replay_support STATIC ${CMAKE_CURRENT_LIST_DIR}/FuzzSupport.cpp)

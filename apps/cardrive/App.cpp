@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BackKey.h"
 #include "CarCommands.h"
 #include "GameEngine.h"
 #include "ScriptRunner.h"
@@ -207,6 +208,8 @@ WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
     options.onFlush = [prefs] {
         if (prefs) prefs->FlushNow();
     };
+    World* world = &e.game->world();
+    options.onBack = [world] { PressPauseOrResume(*world); };
     e.window = WindowHost::Open(e.game->world(), options, error);
     return e.window.get();
 }
@@ -255,7 +258,7 @@ int App::RunWindowed() {
     }
     window->AttachToFrames();
     Log::Info("playing on " + window->RendererName() +
-              "; F3 frame times, F11 fullscreen, Escape quits");
+              "; F3 frame times, F11 fullscreen, Escape pauses; closing the window quits");
     const std::optional<int> limit = _options.frames;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; !limit || frame < *limit; ++frame) {

@@ -318,7 +318,13 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE) RequestQuit();
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                if (options.onBack) {
+                    options.onBack();
+                } else {
+                    RequestQuit();
+                }
+            }
             if (e.key.keysym.sym == SDLK_F11) {
                 SetFullscreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
             }

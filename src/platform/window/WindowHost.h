@@ -28,6 +28,9 @@ struct WindowOptions {
     // Called when the window loses focus and when the player quits: the app flushes its
     // preferences there.
     std::function<void()> onFlush;
+    // Escape: the game's "back" (its pause panel). Without one, Escape quits, as the close
+    // button does.
+    std::function<void()> onBack;
     // Opens the sound device too; a device that cannot be opened leaves the game silent.
     bool audio = true;
 };

@@ -1,0 +1,49 @@
+#include "BackKey.h"
+
+#include <variant>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/data/References.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PlayerActions.h"
+#include "shell/GameBehavior.h"
+
+namespace cardrive::app {
+
+using namespace platform;
+
+namespace {
+
+// The pausing a button's authored calls ask of the scene's GameBehavior, if any.
+const bool* PauseAsked(const Button& button) {
+    for (const Binding& b : button.AuthoredBindings()) {
+        if (!b.operation || b.operation->name != "PauseGame") continue;
+        if (!dynamic_cast<GameBehavior*>(b.target.Get())) continue;
+        if (const bool* pause = std::get_if<bool>(&b.arg)) return pause;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool PressPauseOrResume(World& world) {
+    std::vector<Button*> buttons;
+    world.FindObjectsOfType(buttons);
+    Button* pause = nullptr;
+    Button* resume = nullptr;
+    for (Button* b : buttons) {
+        if (!b->IsOperable() || b->gameObject().IsDestroyPending()) continue;
+        const bool* asked = PauseAsked(*b);
+        if (!asked) continue;
+        if (*asked && !pause) pause = b;
+        if (!*asked && !resume) resume = b;
+    }
+    // A scene that shows both at once (resume beside a pause button) is paused when time stands.
+    Button* press = resume && (!pause || world.time().timeScale == 0.0f) ? resume : pause;
+    return press && PlayerActions::Press(*press);
+}
+
+}  // namespace cardrive::app
