@@ -162,6 +162,15 @@ TEST_F(PedalOverButtonTest, WhileACarDrivesTheMouseOnThePedalIsGasOnly) {
     EXPECT_FLOAT_EQ(input->car().throttle, 0.0f) << "let go with the button";
 }
 
+TEST_F(PedalOverButtonTest, PausedThereAreNoPedalsAndTheButtonIsPressed) {
+    Frame();
+    world.time().timeScale = 0.0f;
+    Frame();
+    Click(true);
+    EXPECT_FLOAT_EQ(throttle, 0.0f);
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(PedalOverButtonTest, WithoutACarThereAreNoPedalsAndTheButtonIsPressed) {
     Frame(false);
     Click(false);
