@@ -184,13 +184,16 @@ void BM_WindowFrame(benchmark::State& state, bool garage) {
     } else {
         BuildShowroom(*game.world);
     }
-    RenderSystem::Of(*game.world).quality().SetQualityLevel(static_cast<int>(state.range(0)));
     auto frame = [&] {
         game.window->PumpEvents();
         game.world->RunFrame(1.0f / 60.0f);
         game.window->Present();
     };
-    for (int i = 0; i < 10; ++i) frame();  // first uploads and targets
+    // The garage's settings apply the stored quality level as they start, so the level under
+    // test is set once they have.
+    for (int i = 0; i < 5; ++i) frame();
+    RenderSystem::Of(*game.world).quality().SetQualityLevel(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 60; ++i) frame();  // models arrive, first uploads and targets
     std::int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {

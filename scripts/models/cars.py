@@ -148,7 +148,7 @@ CARS = [
 def build_car(car, out_path):
     kit.reset()
     paint = kit.material("Body", car["paint"], 0.3, 0.35)
-    trim_black = kit.material("Plastic", (0.03, 0.03, 0.035), 0.0, 0.6)
+    trim_black = kit.material("Plastic", (0.09, 0.09, 0.1), 0.0, 0.55)
     chrome = kit.material("Chrome", (0.9, 0.9, 0.92), 1.0, 0.15)
     head = kit.material("Headlight", (0.9, 0.9, 0.85), 0.0, 0.2, emission=(0.95, 0.93, 0.8))
     tail = kit.material("Taillight", (0.6, 0.02, 0.02), 0.0, 0.3, emission=(0.75, 0.02, 0.01))

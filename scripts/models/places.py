@@ -12,7 +12,6 @@ import kit
 
 def build_showroom(out_path):
     kit.reset()
-    floor_mat = kit.material("Floor", (0.07, 0.075, 0.09), 0.0, 0.12)
     wall = kit.material("Wall", (0.5, 0.52, 0.56), 0.0, 0.75)
     pilaster = kit.material("Pilaster", (0.2, 0.21, 0.24), 0.2, 0.5)
     strip = kit.material("LightStrip", (0.9, 0.95, 1.0), 0.0, 0.3, emission=(0.85, 0.92, 1.0))
@@ -22,21 +21,13 @@ def build_showroom(out_path):
     ring = kit.material("TurntableRing", (0.5, 0.85, 1.0), 0.0, 0.3, emission=(0.45, 0.8, 1.0))
 
     half, height = 14.0, 8.0
+    # Large glossy tiles from a texture: its mipmaps keep the joints between them from breaking
+    # into dots in the distance, as thin strips of geometry would.
+    floor_mat = kit.material("Floor", (1, 1, 1), 0.0, 0.12, image=floor_tiles())
     floor = kit.Part()
-    # a checker of large tiles, each its own face so the gloss breaks up a little
-    step = 4.0
-    n = int(2 * half / step)
-    for i in range(n):
-        for j in range(n):
-            x0, z0 = -half + i * step, -half + j * step
-            g = 0.004 if (i + j) % 2 else 0.0
-            floor.face([(x0 + 0.015, g, z0 + 0.015), (x0 + step - 0.015, g, z0 + 0.015),
-                        (x0 + step - 0.015, g, z0 + step - 0.015), (x0 + 0.015, g, z0 + step - 0.015)], floor_mat,
-                       normal=(0, 1, 0))
-    # the joints between tiles: a matte plane a little below, cheap to light where it shows
-    grout = kit.material("Grout", (0.03, 0.03, 0.035), 0.0, 0.95)
-    floor.face([(-half, -0.01, -half), (half, -0.01, -half), (half, -0.01, half), (-half, -0.01, half)], grout,
-               normal=(0, 1, 0))
+    span = 2 * half / 8.0  # the image holds 2x2 tiles of 4 m
+    floor.face([(-half, 0, -half), (half, 0, -half), (half, 0, half), (-half, 0, half)], floor_mat,
+               normal=(0, 1, 0), uvs=[(0, 0), (span, 0), (span, span), (0, span)])
     floor_obj = floor.obj("Floor", smooth=None)
 
     walls = kit.Part()
@@ -89,6 +80,26 @@ def build_showroom(out_path):
     turntable.add(glow)
     turntable_obj = turntable.obj("Turntable", smooth=math.radians(30))
     kit.export(out_path, [floor_obj, walls_obj, ceiling_obj, turntable_obj])
+
+
+def floor_tiles():
+    """Two by two dark tiles, one a shade lighter than the other, with thin joints."""
+    size = 512
+    tile = size // 2
+    img = numpy.ones((size, size, 4), dtype=numpy.float32)
+    yy, xx = numpy.mgrid[0:size, 0:size]
+    checker = ((xx // tile + yy // tile) % 2)[..., None]
+    img[..., :3] = numpy.where(checker == 1, numpy.array([0.085, 0.09, 0.105]), numpy.array([0.065, 0.07, 0.082]))
+    # a faint sweep across each tile, as polished stone catches light
+    u, v = (xx % tile) / tile, (yy % tile) / tile
+    img[..., :3] *= (0.94 + 0.06 * (u * 0.6 + v * 0.4))[..., None]
+    joint = ((xx % tile) < 2) | ((yy % tile) < 2)
+    img[joint, :3] = (0.02, 0.02, 0.024)
+    image = bpy.data.images.new("FloorTiles", size, size, alpha=True)
+    image.pixels.foreach_set(img.ravel())
+    image.file_format = "PNG"
+    image.pack()
+    return image
 
 
 def bmesh_move(part, to):
@@ -238,7 +249,7 @@ def build_city(out_path):
     atlas = facade_atlas()
     facade = kit.material("Facades", (1, 1, 1), 0.0, 0.8, image=atlas)
     roof = kit.material("Roof", (0.22, 0.22, 0.24), 0.0, 0.9)
-    asphalt = kit.material("Asphalt", (0.075, 0.075, 0.08), 0.0, 0.92)
+    asphalt = kit.material("Asphalt", (0.2, 0.2, 0.215), 0.0, 0.92)
     pavement = kit.material("Pavement", (0.45, 0.45, 0.46), 0.0, 0.85)
     kerb = kit.material("Kerb", (0.62, 0.62, 0.6), 0.0, 0.8)
     paint = kit.material("RoadPaint", (0.92, 0.92, 0.88), 0.0, 0.6)
