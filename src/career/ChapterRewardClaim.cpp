@@ -84,7 +84,8 @@ void SetUpControl(platform::Button* claimButton, platform::Image* icon,
                                  " has no final reward (_reward); nothing to claim");
         if (icon) icon->gameObject().SetActive(false);
         claimButton->SetInteractable(false);
-        SetLabel(*claimButton, "3 stars in every mission");
+        // Every mission at 3 stars is the chapter's full star total.
+        SetLabel(*claimButton, "Reward: " + std::to_string(missionsCount * kAllStars) + " stars");
         return;
     }
     if (icon) icon->gameObject().SetActive(true);

@@ -46,7 +46,7 @@ TEST_F(ChapterRewardTest, OneMissionShortOfThreeStarsKeepsTheRewardOutOfReach) {
     EnterGarage();
     ChapterPage* page = OpenPage(0);
     EXPECT_FALSE(Claim(page)->interactable());
-    EXPECT_EQ(Label(page), "3 stars in every mission");
+    EXPECT_EQ(Label(page), "Reward: 30 stars");
     EXPECT_FALSE(Icon(page)->activeSelf());
     EXPECT_FALSE(Claim(page)->Press());
     EXPECT_FALSE(prefs->HasKey("CarierRewardClaimed0"));
