@@ -93,5 +93,31 @@ TEST(PlayerActionsTest, RefusesWidgetsAPlayerCouldNotOperateAndSaysWhy) {
     EXPECT_EQ(changes, 1);
 }
 
+// A press from outside the frame (an automation script's click) runs game code as a frame
+// would: a listener that closes its own panel at once, then goes on, still has itself.
+struct ClosesItsPanel : Component {
+    int stepsAfter = 0;
+    void Close() {
+        world().DestroyImmediate(&gameObject());
+        ++stepsAfter;  // freed memory here is what the sanitizer build reports
+    }
+};
+
+TEST(PlayerActionsTest, AListenerThatDestroysItsOwnPanelAtOnceFinishesFirst) {
+    testing::UiScene scene;
+    GameObject* panel = &scene.AddRect("Panel", {0, 0}, {10, 10})->gameObject();
+    auto* button =
+        scene.AddRect("Close", {0, 0}, {10, 10}, panel)->gameObject().AddComponent<Button>();
+    auto* closer = panel->AddComponent<ClosesItsPanel>();
+    int laterListeners = 0;
+    button->onClick.Subscribe(closer, [closer] { closer->Close(); });
+    button->onClick.Subscribe([&] { ++laterListeners; });
+    const Ref<GameObject> gone(panel);
+
+    EXPECT_TRUE(PlayerActions::Press(*button));
+    EXPECT_FALSE(gone) << "destroyed once the press has been handled";
+    EXPECT_EQ(laterListeners, 1);
+}
+
 }  // namespace
 }  // namespace cardrive::platform

@@ -192,6 +192,8 @@ void LocalAdProvider::Hide(int type) {
 
 bool LocalAdProvider::FinishRewarded(bool watchedToEnd) {
     if (!_rewarded.panel) return false;
+    // Called from outside the frame (automation): the game's listeners run as in a callback.
+    World::CallbackScope scope(_world);
     EndRewarded(watchedToEnd);
     return true;
 }

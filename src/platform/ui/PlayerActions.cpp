@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Dropdown.h"
@@ -29,8 +30,12 @@ PlayerActionResult Refuse(const Selectable& widget, const char* kind) {
 
 }  // namespace
 
+// A player's action may come from outside the frame (an automation script acts between frames):
+// the game code it sets off runs in a callback scope as in a frame, so a listener that destroys
+// its own panel at once, or changes scene, finishes before anything is freed.
 PlayerActionResult Press(Button& button) {
     if (!button.IsOperable()) return Refuse(button, "button");
+    World::CallbackScope scope(button.world());
     button.Press();
     return {true, {}};
 }
@@ -39,6 +44,7 @@ PlayerActionResult SetSlider(Slider& slider, float value) {
     if (!slider.IsOperable()) return Refuse(slider, "slider");
     if (std::isnan(value))
         return {false, "slider '" + slider.gameObject().name() + "': value is not a number"};
+    World::CallbackScope scope(slider.world());
     slider.SetValue(value);
     return {true, {}};
 }
@@ -51,12 +57,14 @@ PlayerActionResult ChooseDropdown(Dropdown& dropdown, int index) {
                            std::to_string(index) + " is outside its " + std::to_string(count) +
                            " options"};
     }
+    World::CallbackScope scope(dropdown.world());
     dropdown.SetValue(index);
     return {true, {}};
 }
 
 PlayerActionResult PickColor(ColorPicker& picker, const Color& color) {
     if (!picker.IsOperable()) return Refuse(picker, "colour picker");
+    World::CallbackScope scope(picker.world());
     picker.SetColor(color);
     return {true, {}};
 }
