@@ -1,6 +1,7 @@
 #include "AllGameTypes.h"
 
 #include "career/CareerTypes.h"
+#include "city/CityTypes.h"
 #include "garage/GarageTypes.h"
 #include "prize_case/PrizeCaseTypes.h"
 #include "settings/SettingsTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllGameTypes(platform::TypeRegistry& registry) {
     RegisterCareerTypes(registry);
     RegisterPrizeCaseTypes(registry);
     RegisterSettingsTypes(registry);
+    RegisterCityTypes(registry);
 }
 
 }  // namespace cardrive

@@ -1,6 +1,6 @@
 """Screens of the garage that live in their own generator modules (scripts/gen-garage-content
 calls add_to_garage); each module writes its templates and records and returns scene objects."""
-from . import career_selection, prize_case, settings_screen, sounds
+from . import career_selection, prize_case, settings_screen, sounds, statistics
 
 
 def add_to_garage(kit, scene, cars, money, spawner):
@@ -10,3 +10,4 @@ def add_to_garage(kit, scene, cars, money, spawner):
     scene["objects"] += settings_screen.scene_objects(kit, spawner, fx, music, (0, 0), (300, 400))
     scene["objects"] += prize_case.garage_objects(kit, cars, money, spawner)
     scene["objects"] += career_selection.garage_objects(kit, "#flow:SceneLoaderSystem", money)
+    scene["objects"] += statistics.garage_objects(kit, (0, 0), (300, 720))

@@ -1,7 +1,9 @@
 #include "career/ParkingTimer.h"
 
+#include <algorithm>
 #include <string>
 
+#include "career/Timer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -38,17 +40,20 @@ Routine ParkingTimer::Run(Ref<ParkingTimer> self) {
     const float step = timer->world().time().fixedDeltaTime;
     const float timeToWin = timer->_timeToWin;
     timer->_isCompleted = false;
-    // Elapsed time as steps times the step length, so it meets _timeToWin exactly rather than
-    // drifting past it by rounding.
-    int steps = 0;
+    // Elapsed time as whole steps of scaled time times the step length, so it meets _timeToWin
+    // exactly rather than drifting past it by rounding, and keeps pace at any frame rate.
+    const double start = timer->world().time().time;
+    long steps = 0;
     while (static_cast<float>(steps) * step < timeToWin) {
         timer = self.Get();
         if (!timer || !timer->gameObject().ActiveInHierarchy()) co_return;
-        ++steps;
-        const float left = timeToWin - static_cast<float>(steps) * step;
+        const float left = timeToWin - static_cast<float>(steps + 1) * step;
         if (platform::Text* text = timer->_text.Get())
             text->SetText(std::to_string(static_cast<int>(left) + 1));
         co_await platform::WaitSeconds{step};
+        timer = self.Get();
+        if (!timer) co_return;
+        steps = std::max(steps + 1, WholeTicks(timer->world().time().time - start, step));
     }
     timer = self.Get();
     if (timer && timer->gameObject().ActiveInHierarchy()) timer->_isCompleted = true;

@@ -10,6 +10,9 @@
 
 namespace cardrive {
 
+// Whole ticks of `tick` seconds in `elapsed`.
+long WholeTicks(double elapsed, double tick);
+
 // The mission clock: counts 0.02 s per tick of scaled time (so it stops while the game is
 // paused), tells its star score and shows mm:ss.
 class Timer : public AbstractMissionService {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioTypes.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -15,6 +16,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterVehicleTypes(registry);
+    RegisterNavTypes(registry);
 }
 
 }  // namespace cardrive::platform

@@ -1,5 +1,7 @@
 // The working parts of a mission on their own: the bay and its countdown, the obstacle, the
 // clock and the stars.
+#include <cmath>
+
 #include "career/CareerFixture.h"
 #include "career/CollisionProps.h"
 #include "career/ParkingTimer.h"
@@ -59,14 +61,14 @@ TEST_F(MissionServicesTest, StayingInTheBayCompletesTheCountdownWhichCountsWhole
 TEST_F(MissionServicesTest, LeavingEarlyHidesTheCountdownAndANewEntryCountsTheWholeTimeAgain) {
     SwitchOn();
     place->OnBodyEntered(car->gameObject());
-    Frames(60);  // 30 steps of 0.02 s, each rounded up to the frame after it
+    Frames(45);  // three quarters of the second it takes
     place->OnBodyLeft(car->gameObject());
     EXPECT_FALSE(timer->gameObject().activeSelf());
     Frames(120);
     EXPECT_FALSE(timer->IsCompleted());
 
     place->OnBodyEntered(car->gameObject());
-    Frames(60);
+    Frames(45);
     EXPECT_FALSE(timer->IsCompleted()) << "the second entry started from zero";
     EXPECT_TRUE(UntilParked());
 }
@@ -112,18 +114,21 @@ TEST_F(MissionServicesTest, TouchingTheObstacleLosesOnce) {
     EXPECT_EQ(In<CollisionProps>(mission, "Wall")->WhatWasTouched(), "Wall");
 }
 
-TEST_F(MissionServicesTest, TheClockStartsAtZeroAndCountsTicksNotFrames) {
+TEST_F(MissionServicesTest, TheClockStartsAtZeroAndCountsTheTimePlayedInWholeTicks) {
     EXPECT_EQ(stars->currentStarsCount(), 0) << "no star before the first tick";
     SwitchOn();
     EXPECT_EQ(TextAt("Mission/Clock"), "0");
-    Frames(60);
-    // Each 0.02 s tick ends at the second frame after it started (1/60 s frames).
-    EXPECT_NEAR(clock->currentTime(), 30 * 0.02f, 1e-4);
+    Frames(45);
+    // 0.75 s of 1/60 s frames: the 0.02 s ticks that have passed, though a tick is shorter than
+    // a frame (the clock wakes at the frame after a tick ends, so it may read one tick behind).
+    EXPECT_NEAR(clock->currentTime(), 0.75f, 0.02f + 1.0f / 60.0f);
+    const float stopped = clock->currentTime();
+    EXPECT_NEAR(stopped / 0.02f, std::round(stopped / 0.02f), 1e-3) << "whole ticks";
     EXPECT_EQ(TextAt("Mission/Clock"), "00:00");
     EXPECT_EQ(stars->currentStarsCount(), 3);
     clock->DisableService();
     Frames(30);
-    EXPECT_NEAR(clock->currentTime(), 30 * 0.02f, 1e-4) << "switched off, the clock stands";
+    EXPECT_EQ(clock->currentTime(), stopped) << "switched off, the clock stands";
 }
 
 TEST_F(MissionServicesTest, PauseFreezesTheClockTheCountdownAndTheStarDrain) {

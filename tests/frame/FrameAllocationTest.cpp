@@ -12,12 +12,14 @@
 #include <thread>
 
 #include "GameEngine.h"
+#include "city/MissionFinder.h"
 #include "garage/CarSpawner.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/core/World.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
@@ -130,6 +132,26 @@ TEST_F(FrameAllocationTest, GarageWithItsCarOutAllocatesNothing) {
     ASSERT_NO_FATAL_FAILURE(EnterGarage());
     EXPECT_EQ(CountSteadyFrames(), 0);
     EXPECT_EQ(scenes->ActiveSceneName(), "Garage");
+}
+
+// A car driving through the city: the distance counted and the route guide drawn, frame after
+// frame, with nothing allocated.
+TEST_F(FrameAllocationTest, DrivingThroughTheCityAllocatesNothing) {
+    SKIP_UNDER_SANITIZER();
+    ASSERT_NO_FATAL_FAILURE(EnterGarage());
+    ASSERT_TRUE(scenes->LoadSceneNow("City"));
+    ASSERT_TRUE(RunUntil([&] { return world->FindWithTag("Player") != nullptr; }));
+    PlayerInput* input = PlayerInput::Of(*world);
+    ASSERT_NE(input, nullptr);
+    input->Hold(VehicleInputs{.throttle = 0.6f});
+    world->Find("RouteGuide")->GetComponent<MissionFinder>()->TogglePath(true);
+    SettleFor(3.0);  // the counting routines start a second into the style
+    const float before = world->FindWithTag("Player")->transform().Position().z;
+    EXPECT_EQ(CountSteadyFrames(), 0);
+    EXPECT_GT(world->FindWithTag("Player")->transform().Position().z, before + 5.0f)
+        << "the car drove while counted";
+    EXPECT_GT(world->Find("RouteGuide")->GetComponent<LineRenderer>()->positionCount(), 1);
+    EXPECT_GT(game->prefs().GetFloat("DriveCount", 0.0f), 0.0f);
 }
 
 // The window hit-tests on every move of the mouse: a pointer wandering over the garage's

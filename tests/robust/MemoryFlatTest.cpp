@@ -77,6 +77,7 @@ constexpr const char* kRound = R"(
 click-bound SceneLoaderSystem.LoadCity
 until-scene City 30
 wait 1
+click-label Pause
 click-bound SceneLoaderSystem.LoadMenu
 until-scene Garage 30
 wait 1

@@ -134,7 +134,11 @@ TEST_F(GameScreenshots, EverySceneDrawsItsInterfaceWithTheMoneyText) {
             "click-bound SceneLoaderSystem.LoadCity\nuntil-scene City 10\nframes 20\nscreenshot " +
             d +
             "/City.png\n"
-            "click-bound SceneLoaderSystem.LoadMenu\nuntil-scene Garage 10\n"
+            // The city's way back is on its pause panel; pausing and resuming each ask for an
+            // interstitial, closed as a player closes it.
+            "click-label Pause\nwait-real 1.2\nframes 2\nclick AdInterstitial/Background/Close\n"
+            "frames 2\nclick-bound SceneLoaderSystem.LoadMenu\nuntil-scene Garage 10\n"
+            "wait-real 1.2\nframes 2\nclick AdInterstitial/Background/Close\nframes 2\n"
             "click-label Career\nclick-label 1\nuntil-scene Carier 10\nframes "
             "20\nscreenshot " +
             d + "/Carier.png\n"));

@@ -28,6 +28,8 @@ void AudioSource::SetClipName(std::string name) {
     Stop();
     _clipName = std::move(name);
     _clip.reset();
+    if (IsActiveAndEnabled() && !_clipName.empty())
+        _clip = AudioSystem::Of(world()).GetClip(_clipName);
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
@@ -57,6 +59,9 @@ void AudioSource::Awake() {
 
 void AudioSource::OnEnable() {
     AudioSystem::Of(world()).Add(this);
+    // Loaded (or made) now rather than at the first Play, which may come in the middle of a
+    // drive: a skid's first sound then costs nothing.
+    if (!_clip && !_clipName.empty()) _clip = AudioSystem::Of(world()).GetClip(_clipName);
     if (_playOnAwake) Play();
 }
 
