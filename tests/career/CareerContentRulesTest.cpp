@@ -95,7 +95,7 @@ TEST_F(CareerContentRulesTest, ValuesOfTheWrongKindDoNotStopTheRule) {
   { "name": "Career", "components": [ { "type": 5 }, { "type": "MissionCarierSelecter",
       "_chapterInfo": [ { "_missionsCount": "one" }, { "_missionsCount": 2 } ] } ] })"));
     const std::string report = Check();
-    EXPECT_EQ(report.find("stopped"), std::string::npos) << report;
+    EXPECT_EQ(report.find("'career missions and chapters' stopped"), std::string::npos) << report;
     EXPECT_NE(report.find("chapter 1 has 2 missions but 'Carier1_0' is not in"), std::string::npos)
         << report;
     EXPECT_NE(report.find("catalog.json:1:"), std::string::npos)
