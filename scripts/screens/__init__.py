@@ -5,6 +5,8 @@ from . import career_selection, prize_case, settings_screen, sounds, statistics
 
 def add_to_garage(kit, scene, cars, money, spawner):
     sound_node, fx, music = sounds.scene_sounds()
+    # Every press in the garage clicks, whichever screen it is on.
+    sound_node["components"] = [{"type": "ButtonClickSound", "_source": sounds.CLICK}]
     settings_screen.write_template(kit)
     scene["objects"].append(sound_node)
     scene["objects"] += settings_screen.scene_objects(kit, spawner, fx, music, (0, 0), (300, 400))

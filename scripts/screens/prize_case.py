@@ -1,6 +1,6 @@
 """The prize case: its prize table and icons, the slot template, the case screen with its strip,
 win marker and controls, and the claim panel. All of it goes into the garage scene."""
-from . import icons, sounds
+from . import icons
 
 GREEN = [0.15, 0.6, 0.3, 1]
 GREY = [0.3, 0.3, 0.35, 1]
@@ -55,7 +55,6 @@ def write_slot(kit):
 
 
 def case_screen(kit, prizes):
-    click = kit.call(sounds.CLICK, "Play")
     case = "#case:CaseScroll"
     band = {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
             "sizeDelta": [0, SLOT + 80], "anchoredPosition": [0, 0]}
@@ -87,13 +86,13 @@ def case_screen(kit, prizes):
              "components": [kit.rect(size=(24, SLOT + 140)),
                             {"type": "Image", "sprite": "sprite:templates/prize_case/icons/marker.png"}]},
             kit.button("WatchAdButton", "Watch video to spin", (0.5, 0), (0, 300),
-                       [click, kit.call(case, "WatchAdToEbableSpin")], oid="watchAd", size=(900, 150), colour=GREEN),
-            kit.button("SpinButton", "Spin", (0.5, 0), (0, 300), [click, kit.call(case, "StartSpin")], oid="spin",
+                       [kit.call(case, "WatchAdToEbableSpin")], oid="watchAd", size=(900, 150), colour=GREEN),
+            kit.button("SpinButton", "Spin", (0.5, 0), (0, 300), [kit.call(case, "StartSpin")], oid="spin",
                        size=(900, 150), colour=GREEN, active=False),
             kit.button("TakePrizeButton", "Take prize", (0.5, 0), (0, 300),
-                       [click, kit.call("#claim:ActiveSwitch", "SetActive", True)], oid="takePrize",
+                       [kit.call("#claim:ActiveSwitch", "SetActive", True)], oid="takePrize",
                        size=(900, 150), colour=GREEN, active=False),
-            kit.button("BackButton", "Back", (0, 0), (300, 300), [click, kit.call("#case:ActiveSwitch", "SetActive", False)],
+            kit.button("BackButton", "Back", (0, 0), (300, 300), [kit.call("#case:ActiveSwitch", "SetActive", False)],
                        oid="caseBack", colour=GREY),
         ],
     }
@@ -121,7 +120,7 @@ def claim_panel(kit, money, spawner):
                  kit.label("", size=(1400, 120), font=72, name="Text", oid="prizeText", pos=(0, -270)),
                  # Taking the prize also closes the panel: the exit listener runs after the binding.
                  kit.button("TakeButton", "Take", (0.5, 0), (0, 140),
-                            [kit.call(sounds.CLICK, "Play"), kit.call("#claim:ClaimReward", "ProcessReward")],
+                            [kit.call("#claim:ClaimReward", "ProcessReward")],
                             oid="take", size=(600, 150), colour=GREEN),
              ]},
         ],
@@ -134,7 +133,7 @@ def garage_objects(kit, cars, money, spawner):
     prizes = write_prizes(kit, cars)
     write_slot(kit)
     opener = kit.button("PrizeCaseButton", "Prize case", (0, 0), (300, 560),
-                        [kit.call(sounds.CLICK, "Play"), kit.call("#case:ActiveSwitch", "SetActive", True)],
+                        [kit.call("#case:ActiveSwitch", "SetActive", True)],
                         oid="openCase", colour=GREEN)
     return [
         {"name": "PrizeCaseCanvas", "components": [{"type": "Canvas", "sortingOrder": -1, "expand": True}], "children": [opener]},

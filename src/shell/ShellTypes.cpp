@@ -3,6 +3,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "shell/AdManager.h"
 #include "shell/AssetsUnloader.h"
+#include "shell/ButtonClickSound.h"
 #include "shell/GameBehavior.h"
 #include "shell/InternetConnectionCheck.h"
 #include "shell/Loader.h"
@@ -29,6 +30,7 @@ void RegisterShellTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<AbstractAdManager>("AbstractAdManager");
     registry.RegisterComponent<AdManager>("AdManager");
     registry.RegisterComponent<GameBehavior>("GameBehavior");
+    registry.RegisterComponent<ButtonClickSound>("ButtonClickSound");
 }
 
 }  // namespace cardrive

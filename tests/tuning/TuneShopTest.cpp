@@ -1,10 +1,12 @@
 // The tune menu, the colour and item shops and their screens, in the shipped garage.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "garage/CarAccess.h"
 #include "garage/GarageFixture.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
@@ -101,6 +103,33 @@ class TuneShopTest : public GarageFixture {
         return RunUntil([&] { return ads->IsLoaded(platform::AdType::RewardedVideo); });
     }
 };
+
+// Every press clicks in the scene's own sound, on the scene's screens and on the shops' alike,
+// and a shop that closes with the press does not take the click with it.
+TEST_F(TuneShopTest, EveryPressClicksInTheScenesSound) {
+    Open();
+    auto* click = Find("Sounds/Click")->GetComponent<platform::AudioSource>();
+    ASSERT_NE(click, nullptr);
+    struct Step {
+        const char* what;
+        std::function<bool()> press;
+    };
+    const Step steps[] = {
+        {"the tune menu's Paint", [&] { return Press("Canvas/TuneMenu/PaintButton"); }},
+        {"the paint shop's Back", [&] { return Press("ColorShop/Panel/Back"); }},
+        {"the tune menu's Rims", [&] { return Press("Canvas/TuneMenu/RimsButton"); }},
+        {"a rim", [&] { return PressItem(1); }},
+        {"the rim shop's Back", [&] { return Press("ItemShop/Panel/Back"); }},
+        {"Pause", [&] { return Press("Canvas/PauseButton"); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        click->Stop();
+        ASSERT_TRUE(step.press());
+        Frames(1);
+        EXPECT_TRUE(click->isPlaying());
+    }
+}
 
 // Each colour screen offers what its tune has: the glass its opacity, the neon its switch.
 TEST_F(TuneShopTest, EachColourScreenOffersTheControlsOfItsTune) {

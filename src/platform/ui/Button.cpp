@@ -1,7 +1,9 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace cardrive::platform {
 
@@ -17,6 +19,7 @@ bool Button::Press() {
     // Copies: a binding or listener may destroy this button (a dialog closing itself).
     const std::vector<Binding> bindings = _onClickBindings;
     const Event<> listeners = onClick;
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->onButtonPressed.Invoke();
     for (const Binding& binding : bindings) binding.Invoke();
     listeners.Invoke();
     return true;

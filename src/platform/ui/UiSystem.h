@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Event.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/ui/Screen.h"
 
@@ -47,6 +48,10 @@ class UiSystem : public FrameSystem {
     ComponentRegistry<BoxCollider2D>& colliders2D() { return _colliders2D; }
 
     void Render(World& world) override { UpdateLayout(world); }
+
+    // Raised by every press of an operable button, before the button's own bindings and
+    // listeners run: what every press does alike (its click) is done once, for every screen.
+    Event<> onButtonPressed;
 
   private:
     const std::vector<Selectable*>& CollectHitsTopmostFirst(World& world,
