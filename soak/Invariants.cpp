@@ -1,5 +1,6 @@
 #include "Invariants.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <variant>
@@ -7,8 +8,11 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsLog.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace cardrive::soak {
 
@@ -79,6 +83,7 @@ void InvariantWatch::EndFrame(World& world) {
         it->second = std::max(it->second, now);
     }
 
+    CheckCars(world);
     _peaks.objects = std::max(_peaks.objects, world.ObjectCount());
     _peaks.assetHandles = std::max(_peaks.assetHandles, _assets.LiveHandleCount());
     if (world.ObjectCount() > _bounds.objects)
@@ -87,6 +92,37 @@ void InvariantWatch::EndFrame(World& world) {
     if (_assets.LiveHandleCount() > _bounds.assetHandles)
         Break(std::to_string(_assets.LiveHandleCount()) +
               " live asset handles, over the bound of " + std::to_string(_bounds.assetHandles));
+}
+
+void InvariantWatch::CheckCars(World& world) {
+    _carOffTheEdge = false;
+    _cars.clear();
+    world.FindObjectsOfType(_cars, false);
+    for (const VehicleController* car : _cars) {
+        const glm::vec3 at = car->gameObject().transform().Position();
+        const float kmh = car->SpeedKmh();
+        auto name = [car] { return "car '" + car->gameObject().name() + "'"; };
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) ||
+            !std::isfinite(kmh)) {
+            Break(name() + " is nowhere: its position or speed is not a number");
+        } else if (at.y < _bounds.lowest) {
+            // Ground above the falling car means it fell through; none, that it left over an
+            // edge. The ray starts well above any ground and stops well above the car.
+            RaycastHit hit;
+            PhysicsWorld* physics = PhysicsWorld::Of(world);
+            constexpr float kTop = 50.0f;
+            if (physics && physics->Raycast({at.x, kTop, at.z}, {0.0f, -1.0f, 0.0f},
+                                            kTop - _bounds.lowest / 2, hit)) {
+                Break(name() + " fell through the ground, to height " + std::to_string(at.y) +
+                      " at x " + std::to_string(at.x) + ", z " + std::to_string(at.z));
+            } else {
+                _carOffTheEdge = true;
+            }
+        } else if (kmh > _bounds.kmh) {
+            Break(name() + " was flung at " + std::to_string(kmh) + " km/h");
+        }
+        _peaks.kmh = std::max(_peaks.kmh, std::isfinite(kmh) ? kmh : 0.0f);
+    }
 }
 
 }  // namespace cardrive::soak

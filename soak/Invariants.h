@@ -1,7 +1,7 @@
 #pragma once
 // What must hold in every frame of a long game, checked from inside the frame: money never
 // negative and never wrapped, stored totals and best stars never lower, won cars never lost, no
-// error logged, and live objects and asset handles bounded.
+// error logged, live objects and asset handles bounded, and a driven car where a car can be.
 #include <atomic>
 #include <cstddef>
 #include <map>
@@ -15,6 +15,7 @@ namespace cardrive::platform {
 class AssetSystem;
 class LogCapture;
 class PreferencesStore;
+class VehicleController;
 }  // namespace cardrive::platform
 
 namespace cardrive::soak {
@@ -24,12 +25,17 @@ struct Bounds {
     std::size_t assetHandles = 1000;
     // A larger jump in one frame can only be a wrap: no reward or price is near it.
     long long moneyStep = 1'000'000;
+    // A car past this has been flung by the physics, not driven.
+    float kmh = 800.0f;
+    // Below this a car has fallen through the ground.
+    float lowest = -100.0f;
 };
 
 struct Peaks {
     std::size_t objects = 0;
     std::size_t assetHandles = 0;
     int money = 0;
+    float kmh = 0.0f;
 };
 
 class InvariantWatch : public platform::FrameSystem {
@@ -42,9 +48,13 @@ class InvariantWatch : public platform::FrameSystem {
     const std::string& Violation() const { return _violation; }
     const Peaks& Seen() const { return _peaks; }
     long long Frames() const { return _frames; }
+    // A car drove off the ground where it ends (no wall stops it) and fell: not a broken
+    // promise of the game's code, but the player must start the scene again.
+    bool CarOffTheEdge() const { return _carOffTheEdge; }
 
   private:
     void Break(std::string what);
+    void CheckCars(platform::World& world);
 
     platform::PreferencesStore& _prefs;
     platform::AssetSystem& _assets;
@@ -57,6 +67,8 @@ class InvariantWatch : public platform::FrameSystem {
     Peaks _peaks;
     long long _frames = 0;
     std::string _violation;
+    bool _carOffTheEdge = false;
+    std::vector<platform::VehicleController*> _cars;  // kept, so a frame's look allocates nothing
 };
 
 }  // namespace cardrive::soak

@@ -30,8 +30,9 @@ std::string RandomPlayer::Pause() {
     return Format("wait %.2f", Uniform(0.05, 1.5));
 }
 
-std::vector<std::string> RandomPlayer::NextAction(const Situation& seen) {
-    std::vector<std::string> lines;
+Action RandomPlayer::NextAction(const Situation& seen) {
+    Action action;
+    std::vector<std::string>& lines = action.lines;
     if (seen.closable && Chance(0.8)) {
         lines.push_back(Chance(0.5) ? "rewarded complete" : "click-label \"Close\"");
     } else if (seen.prizeToClaim) {
@@ -45,14 +46,69 @@ std::vector<std::string> RandomPlayer::NextAction(const Situation& seen) {
     } else if (seen.colourShop) {
         lines = ColourShopAction();
     } else if (seen.scene == "Garage") {
-        lines = GarageAction();
+        if (Chance(1.0 / 12)) {
+            // No button leads to the proving ground; it is where a car is driven today.
+            action.load = "ProvingGround";
+            lines.push_back("until-scene ProvingGround 30");
+        } else {
+            lines = GarageAction();
+        }
+    } else if (seen.carFell) {
+        // Nothing brings a car back from under the world: the player starts the scene again.
+        action.load = seen.scene;
+        lines.push_back("wait 0.5");
+        lines.push_back("until-scene " + seen.scene + " 30");
+    } else if (seen.scene == "ProvingGround" && Chance(0.12)) {
+        // It has no buttons: the way out is a scene change from outside, like the way in.
+        action.load = Chance(0.8) ? "Garage" : "ProvingGround";
+        lines.push_back("wait 0.5");
+        lines.push_back("until-scene " + action.load + " 30");
+    } else if (seen.car && (seen.scene == "ProvingGround" || Chance(0.8))) {
+        action.drives = true;
+        action.drive = Driving(seen.nearEdge);
+        lines.push_back(Format("wait %.2f", action.drive.seconds));
     } else if (seen.scene == "City" || seen.scene == "Carier") {
         lines = DrivingSceneAction(seen.scene);
     } else {
         lines.push_back("until-scene Garage 20");
     }
     lines.push_back(Pause());
-    return lines;
+    return action;
+}
+
+DriveStep RandomPlayer::Driving(bool nearEdge) {
+    DriveStep step;
+    // The proving ground ends in a drop: a player near it turns back to the middle.
+    switch (nearEdge ? Pick(2) : Pick(6)) {
+        case 0:  // a jump off the ramp
+            step.marker = "RampApproach";
+            // Slow and short enough to stop again well before the edge behind the ramp.
+            step.kmh = static_cast<float>(Uniform(40, 90));
+            step.throttle = 1.0f;
+            step.seconds = Uniform(1.5, 2.5);
+            break;
+        case 1:  // a drift: in fast, handbrake and full lock
+            step.marker = "DriftStart";
+            step.kmh = static_cast<float>(Uniform(40, 110));
+            step.throttle = static_cast<float>(Uniform(0.5, 1));
+            step.steer = Chance(0.5) ? 1.0f : -1.0f;
+            step.handbrake = 1.0f;
+            step.seconds = Uniform(1, 4);
+            break;
+        case 2:  // hard braking
+            step.brake = 1.0f;
+            step.steer = static_cast<float>(Uniform(-1, 1));
+            step.seconds = Uniform(0.5, 2);
+            break;
+        default:  // anything a pair of hands does
+            step.throttle = static_cast<float>(Uniform(0, 1));
+            step.seconds = Uniform(0.5, 4);
+            step.brake = Chance(0.2) ? static_cast<float>(Uniform(0, 1)) : 0.0f;
+            step.steer = static_cast<float>(Uniform(-1, 1));
+            step.handbrake = Chance(0.2) ? 1.0f : 0.0f;
+            break;
+    }
+    return step;
 }
 
 std::vector<std::string> RandomPlayer::GarageAction() {
@@ -154,8 +210,8 @@ std::vector<std::string> RandomPlayer::DrivingSceneAction(const std::string& sce
                     "until-scene " + scene + " 30"};
         case 2:
         case 3:
-            // The career mission's way back to the garage is on its pause panel.
-            if (scene == "Carier")
+            // The way back to the garage from a driving scene is on its pause panel.
+            if (scene == "Carier" || scene == "City")
                 return {"click-label \"Pause\"", "click-bound SceneLoaderSystem.LoadMenu",
                         "until-scene Garage 30"};
             return {"click-bound SceneLoaderSystem.LoadMenu", "until-scene Garage 30"};

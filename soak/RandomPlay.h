@@ -1,7 +1,7 @@
 #pragma once
-// A random player: each step is the script lines of one thing a player does in the active
-// scene (shops, purchases, car switches, pause, scene changes), then a pause of random length.
-// The same seed gives the same choices.
+// A random player: each step is one thing a player does in the active scene (shops, purchases,
+// car switches, pause, scene changes, driving with drifts and jumps), then a pause of random
+// length. The same seed gives the same choices.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -18,12 +18,34 @@ struct Situation {
     bool prizeCase = false;
     bool prizeToClaim = false;
     bool settings = false;
+    bool car = false;       // a car the player drives
+    bool nearEdge = false;  // it is close to where the ground ends
+    bool carFell = false;   // it drove off the ground's edge and is falling
+};
+
+// The player's hands on the car for the length of the action's lines, after an optional start
+// at a marker of the scene (the ramp, the drift circle) at a speed.
+struct DriveStep {
+    float throttle = 0.0f;
+    float brake = 0.0f;
+    float steer = 0.0f;
+    float handbrake = 0.0f;
+    std::string marker;
+    float kmh = 0.0f;
+    double seconds = 0.0;  // how long the hands stay so
+};
+
+struct Action {
+    std::vector<std::string> lines;  // automation script lines
+    std::string load;                // a scene to load first, where no button leads there
+    bool drives = false;
+    DriveStep drive;
 };
 
 class RandomPlayer {
   public:
     explicit RandomPlayer(std::uint64_t seed) : _rng(seed) {}
-    std::vector<std::string> NextAction(const Situation& seen);
+    Action NextAction(const Situation& seen);
 
   private:
     std::vector<std::string> GarageAction();
@@ -32,6 +54,7 @@ class RandomPlayer {
     std::vector<std::string> PrizeCaseAction();
     std::vector<std::string> SettingsAction();
     std::vector<std::string> DrivingSceneAction(const std::string& scene);
+    DriveStep Driving(bool nearEdge);
     std::string Pause();
     double Uniform(double low, double high);
     int Pick(int count);  // 0 .. count-1

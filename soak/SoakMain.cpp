@@ -4,6 +4,8 @@
 //   soak --assets DIR --minutes M [--seed S] [--record FILE]
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +20,12 @@
 #include "ScriptRunner.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/World.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 
@@ -52,12 +56,43 @@ bool Parse(int argc, char** argv, Arguments& out) {
     return argc % 2 == 1 && !out.assets.empty() && out.minutes > 0;
 }
 
+// Half the width of the ground a car may leave its marker on and still come back from; past it the
+// proving ground's plane ends within a few seconds of driving.
+constexpr float kOpenGround = 90.0f;
+
+platform::VehicleController* DrivenCar(platform::World& world) {
+    std::vector<platform::VehicleController*> cars;
+    world.FindObjectsOfType(cars, false);
+    for (platform::VehicleController* car : cars) {
+        if (car->IsControllable() && !car->gameObject().IsDestroyPending()) return car;
+    }
+    return nullptr;
+}
+
+// Puts the player's hands on the car; false when there is no car to drive after all.
+bool TakeTheWheel(platform::World& world, const soak::DriveStep& step, std::ostream& record) {
+    platform::VehicleController* car = DrivenCar(world);
+    platform::PlayerInput* input = platform::PlayerInput::Of(world);
+    if (!car || !input) return false;
+    if (!step.marker.empty()) {
+        if (platform::GameObject* marker = world.Find(step.marker)) {
+            car->Teleport(marker->transform().Position(), marker->transform().Rotation(), step.kmh);
+        }
+    }
+    input->Hold({step.throttle, step.brake, step.steer, step.handbrake});
+    record << "# drive throttle " << step.throttle << " brake " << step.brake << " steer "
+           << step.steer << " handbrake " << step.handbrake;
+    if (!step.marker.empty()) record << " from " << step.marker << " at " << step.kmh << " km/h";
+    record << "\n";
+    return true;
+}
+
 bool Shows(platform::World& world, const char* name) {
     platform::GameObject* object = world.Find(name);
     return object && object->ActiveInHierarchy() && !object->IsDestroyPending();
 }
 
-soak::Situation Look(GameEngine& engine) {
+soak::Situation Look(GameEngine& engine, const soak::InvariantWatch& watch) {
     platform::World& world = engine.world();
     soak::Situation seen;
     seen.scene = engine.scenes().ActiveSceneName();
@@ -66,6 +101,12 @@ soak::Situation Look(GameEngine& engine) {
     seen.prizeCase = Shows(world, "PrizeCase");
     seen.prizeToClaim = Shows(world, "ClaimPanel");
     seen.settings = Shows(world, "SettingsScreen/Panel");
+    if (platform::VehicleController* car = DrivenCar(world)) {
+        seen.car = true;
+        const glm::vec3 at = car->gameObject().transform().Position();
+        seen.nearEdge = std::max(std::abs(at.x), std::abs(at.z)) > kOpenGround;
+        seen.carFell = watch.CarOffTheEdge();
+    }
     std::vector<platform::Button*> buttons;
     world.FindObjectsOfType(buttons, false);
     for (platform::Button* button : buttons) {
@@ -112,23 +153,42 @@ int main(int argc, char** argv) {
         host.err = &err;
         const double end = args.minutes * 60.0;
         const bool verbose = std::getenv("SOAK_VERBOSE") != nullptr;
-        long long actions = 0, refused = 0, sceneChanges = 0, moneyChanges = 0;
+        long long actions = 0, refused = 0, sceneChanges = 0, moneyChanges = 0, drives = 0,
+                  offTheEdge = 0;
         std::string lastScene;
         int lastMoney = engine.prefs().GetInt("Money", 3000);
         while (engine.world().time().unscaledTime < end && watch->Violation().empty()) {
-            const soak::Situation seen = Look(engine);
+            const soak::Situation seen = Look(engine, *watch);
+            offTheEdge += seen.carFell;
             sceneChanges += seen.scene != lastScene;
             lastScene = seen.scene;
             const int money = engine.prefs().GetInt("Money", 3000);
             moneyChanges += money != lastMoney;
             lastMoney = money;
+            const soak::Action action = player.NextAction(seen);
+            if (!action.load.empty()) {
+                record << "# load " << action.load << "\n";
+                engine.scenes().LoadSceneAsync(action.load);
+            }
+            const bool driving =
+                action.drives && TakeTheWheel(engine.world(), action.drive, record);
+            drives += driving;
             std::string text;
-            for (const std::string& line : player.NextAction(seen)) text += line + "\n";
+            for (const std::string& line : action.lines) text += line + "\n";
             record << text;
             std::istringstream step(text);
             if (app::RunScript(engine.world(), step, "step", host) != app::ScriptPassed) {
                 ++refused;
                 if (verbose) std::fprintf(stderr, "%s", err.str().c_str());
+            }
+            // Done at the wheel, the player stops the car before the next thing (a car left
+            // rolling would leave the proving ground over its edge); hands off without a car.
+            if (auto* input = platform::PlayerInput::Of(engine.world())) {
+                if (driving) {
+                    input->Hold({0.0f, 1.0f, 0.0f, 0.0f});
+                } else if (!seen.car && input->IsHeld()) {
+                    input->Release();
+                }
             }
             ++actions;
             out.str({});
@@ -138,12 +198,12 @@ int main(int argc, char** argv) {
         const soak::Peaks& peaks = watch->Seen();
         std::printf(
             "soak: seed %llu, %.1f min of game time, %lld frames, %lld actions (%lld refused by "
-            "the "
-            "game as a player's would be), %lld scene changes, %lld changes of money; peaks: %zu "
-            "objects, %zu asset handles, money %d\n",
+            "the game as a player's would be, %lld at the wheel), %lld scene changes, %lld "
+            "changes of money, %lld cars off the ground's edge; peaks: %zu objects, %zu asset "
+            "handles, money %d, %.0f km/h\n",
             static_cast<unsigned long long>(args.seed), engine.world().time().unscaledTime / 60.0,
-            watch->Frames(), actions, refused, sceneChanges, moneyChanges, peaks.objects,
-            peaks.assetHandles, peaks.money);
+            watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, offTheEdge,
+            peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
         if (!watch->Violation().empty()) {
             std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",
                         watch->Violation().c_str(), args.record.c_str(),

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "field 'value': expects a whole number, found the text \"a\\u0000b\""},
         FaultCase{"NulInAnUnknownField", "templates/t.json", Component(R"("a\u0000b": 1)"),
                   "unknown field 'a\\u0000b'"},
+        FaultCase{"NulInAnUnknownRecordType", "data/r.json",
+                  R"({"record": "Pri\u0000ce", "price": 1})", "unknown record type 'Pri\\u0000ce'"},
         FaultCase{"HugeText", "templates/t.json", Component(R"("value": ")" + kHuge + "\""),
                   "found the text \"xxxxxxxxxx"},
         FaultCase{"HugeTextIsCounted", "templates/t.json",
