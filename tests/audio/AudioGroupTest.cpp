@@ -49,6 +49,29 @@ TEST_F(GroupFixture, AGroupLevelsAndSilencesOnlyItsOwnSources) {
     EXPECT_EQ(audio.levels().Volume(AudioGroup::Music), 0.0f);
 }
 
+TEST_F(GroupFixture, InSlowMotionOnlyTheCarsSoundsSlowDown) {
+    AudioSystem& audio = AudioSystem::Of(world);
+    AudioSource* car = Add(AudioGroup::Car, 1.0f);
+    AudioSource* music = Add(AudioGroup::Music, 1.0f);
+    AudioSource* click = Add(AudioGroup::Effects, 1.0f);
+    car->SetPitch(1.2f);
+    struct Case {
+        float timeScale;
+        float carPitch;
+    };
+    // Slowed with the game, never below a pitch that still sounds like an engine; a pause
+    // (time stopped) is not slow motion.
+    for (const Case c : {Case{1.0f, 1.2f}, Case{0.5f, 0.6f}, Case{0.2f, 1.2f * 0.35f},
+                         Case{0.0f, 1.2f}, Case{2.0f, 1.2f}}) {
+        SCOPED_TRACE(c.timeScale);
+        world.time().timeScale = c.timeScale;
+        world.RunFrame(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(audio.PitchOf(*car), c.carPitch);
+        EXPECT_FLOAT_EQ(audio.PitchOf(*music), 1.0f);
+        EXPECT_FLOAT_EQ(audio.PitchOf(*click), 1.0f);
+    }
+}
+
 TEST_F(GroupFixture, AnAuthoredGroupThatDoesNotExistPlaysAsAnEffect) {
     LogCapture log;
     GameObject* object = world.CreateGameObject("Odd");

@@ -27,6 +27,16 @@ struct AudioGroupLevels {
         if (sourceMuted || Muted(group)) return 0.0f;
         return sourceVolume * Volume(group);
     }
+
+    // The car's sounds slow with the game in slow motion (a pause leaves them as they are);
+    // music and effects keep their pitch.
+    float carPitch = 1.0f;
+    float Pitch(AudioGroup group) const { return group == AudioGroup::Car ? carPitch : 1.0f; }
+    static float CarPitchAt(float timeScale) {
+        if (!(timeScale > 0.0f) || timeScale >= 1.0f) return 1.0f;
+        return timeScale < kSlowestCarPitch ? kSlowestCarPitch : timeScale;
+    }
+    static constexpr float kSlowestCarPitch = 0.35f;
 };
 
 }  // namespace cardrive::platform

@@ -53,6 +53,10 @@ float AudioSystem::GainOf(const AudioSource& source) const {
     return _levels.Gain(source.group(), source.volume(), source.mute());
 }
 
+float AudioSystem::PitchOf(const AudioSource& source) const {
+    return source.pitch() * _levels.Pitch(source.group());
+}
+
 void AudioSystem::EndFrame(World& world) {
     std::erase_if(_sources, [](const Ref<AudioSource>& s) { return !s; });
     _live.clear();
@@ -60,6 +64,7 @@ void AudioSystem::EndFrame(World& world) {
         if (AudioSource* source = s.Get(); source && source->IsActiveAndEnabled())
             _live.push_back(source);
     }
+    _levels.carPitch = AudioGroupLevels::CarPitchAt(world.time().timeScale);
     const float seconds = world.time().unscaledDeltaTime;
     if (_device) {
         _device->Mix(_live, _levels, seconds);

@@ -52,6 +52,8 @@ class AudioSystem : public FrameSystem {
     const AudioGroupLevels& levels() const { return _levels; }
     // What the source is mixed at now: its own volume and mute and its group's.
     float GainOf(const AudioSource& source) const;
+    // The pitch it is mixed at: its own, slowed for a car's sound in slow motion.
+    float PitchOf(const AudioSource& source) const;
 
     void EndFrame(World& world) override;
 

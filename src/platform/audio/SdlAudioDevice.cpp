@@ -56,7 +56,7 @@ void SdlAudioDevice::Mix(const std::vector<AudioSource*>& sources, const AudioGr
         v.key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
         v.clip = source->clip();
         v.gain = levels.Gain(source->group(), source->volume(), source->mute());
-        v.pitch = source->pitch();
+        v.pitch = source->pitch() * levels.Pitch(source->group());
         v.loop = source->loop();
         v.seconds = source->time();
         _voices.push_back(std::move(v));
