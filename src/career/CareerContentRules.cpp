@@ -1,5 +1,6 @@
 #include "career/CareerContentRules.h"
 
+#include <climits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -34,7 +35,8 @@ struct TemplateIndex {
 
     void Walk(const json& node, const std::string& pointer) {
         if (!node.is_object()) return;
-        const std::string id = node.value("id", std::string());
+        const std::string id =
+            node.contains("id") && node["id"].is_string() ? node["id"].get<std::string>() : "";
         if (node.contains("components") && node["components"].is_array()) {
             const auto& components = node["components"];
             for (std::size_t i = 0; i < components.size(); ++i) {
@@ -69,8 +71,21 @@ bool IsWinListener(const ContentLibrary& library, const std::string& typeName) {
            platform::detail::CatchesPointer<IWinEventListener>(type->throwPointer);
 }
 
+// Values of the wrong kind are the loader's errors, reported with their place; here they read as
+// absent, so the rule goes on through every file instead of stopping at the first.
 std::string Text(const json& c, const char* field) {
-    return c.contains(field) && c[field].is_string() ? c[field].get<std::string>() : std::string();
+    return c.is_object() && c.contains(field) && c[field].is_string() ? c[field].get<std::string>()
+                                                                      : std::string();
+}
+
+int Int(const json& c, const char* field, int fallback) {
+    if (!c.is_object() || !c.contains(field) || !c[field].is_number_integer()) return fallback;
+    const auto value = c[field].get<long long>();
+    return value < INT_MIN || value > INT_MAX ? fallback : static_cast<int>(value);
+}
+
+bool IsType(const json& c, const char* type) {
+    return c.is_object() && c.contains("type") && c["type"] == type;
 }
 
 void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
@@ -130,9 +145,10 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
                          "' is not a Timer listed among the mission's services");
         }
         ++boundClocks[clock];
-        const json limits = score.value("_timeToStarConverter", json::object());
-        const int three = limits.value("ThreeStarLimit", 30);
-        const int two = limits.value("TwoStarLimit", 60);
+        const json limits =
+            score.contains("_timeToStarConverter") ? score["_timeToStarConverter"] : json::object();
+        const int three = Int(limits, "ThreeStarLimit", 30);
+        const int two = Int(limits, "TwoStarLimit", 60);
         if (three >= two)
             report.Error(at + ": StarScore._timeToStarConverter.ThreeStarLimit (" +
                          std::to_string(three) + ") must be below TwoStarLimit (" +
@@ -158,13 +174,12 @@ void FindSelecters(const json& node, const std::string& pointer, const ContentLi
         const auto& components = node["components"];
         for (std::size_t i = 0; i < components.size(); ++i) {
             const json& c = components[i];
-            if (!c.is_object() || c.value("type", "") != "MissionCarierSelecter") continue;
+            if (!IsType(c, "MissionCarierSelecter")) continue;
             ChapterRecords records;
             records.where = library.Where(file, pointer + "/components/" + std::to_string(i));
             if (c.contains("_chapterInfo") && c["_chapterInfo"].is_array()) {
                 for (const json& chapter : c["_chapterInfo"])
-                    records.missionsCount.push_back(
-                        chapter.is_object() ? chapter.value("_missionsCount", 0) : 0);
+                    records.missionsCount.push_back(Int(chapter, "_missionsCount", 0));
             }
             out.push_back(records);
         }
@@ -215,9 +230,11 @@ void CheckCareer(const ContentLibrary& library, ContentCheckReport& report) {
     if (!screens.empty()) {
         for (const auto& [chapter, mission] : catalogued) {
             if (!offered.count({chapter, mission}))
-                report.Error("assets/catalog.json: '" +
-                             MissionCarierStarter::MissionKey(chapter, mission) +
-                             "' is in no chapter of the career selection, so no player reaches it");
+                report.Error(
+                    library.Where("catalog.json",
+                                  "/assets/" + MissionCarierStarter::MissionKey(chapter, mission)) +
+                    ": '" + MissionCarierStarter::MissionKey(chapter, mission) +
+                    "' is in no chapter of the career selection, so no player reaches it");
         }
     }
 
@@ -229,10 +246,13 @@ void CheckCareer(const ContentLibrary& library, ContentCheckReport& report) {
         const std::string key = MissionCarierStarter::ResultKey(pair.first, pair.second);
         auto [it, fresh] = owners.emplace(key, pair);
         if (!fresh) {
-            report.Error("stored key '" + key + "' would hold the result of both '" +
-                         MissionCarierStarter::MissionKey(it->second.first, it->second.second) +
-                         "' and '" + MissionCarierStarter::MissionKey(pair.first, pair.second) +
-                         "'; keep chapters and missions below 10 or renumber them");
+            report.Error(
+                library.Where("catalog.json", "/assets/" + MissionCarierStarter::MissionKey(
+                                                               pair.first, pair.second)) +
+                ": stored key '" + key + "' would hold the result of both '" +
+                MissionCarierStarter::MissionKey(it->second.first, it->second.second) + "' and '" +
+                MissionCarierStarter::MissionKey(pair.first, pair.second) +
+                "'; keep chapters and missions below 10 or renumber them");
         }
     }
 }

@@ -84,6 +84,26 @@ TEST_F(CareerContentRulesTest, ChapterRecordsAndCataloguedMissionsAgree) {
         << report;
 }
 
+// A value of the wrong kind is the loader's error, with its place; the career rule reads it as
+// absent and goes on through every file instead of stopping at the first.
+TEST_F(CareerContentRulesTest, ValuesOfTheWrongKindDoNotStopTheRule) {
+    std::string mission = MissionTemplate();
+    mission.replace(mission.find("\"ThreeStarLimit\": 2"), 19, "\"ThreeStarLimit\": \"2\"");
+    mission.replace(mission.find("\"id\": \"wall\""), 12, "\"id\": 5");
+    WriteAsset("templates/mission.json", mission);
+    WriteAsset("scenes/Garage.json", CareerScene(R"(,
+  { "name": "Career", "components": [ { "type": 5 }, { "type": "MissionCarierSelecter",
+      "_chapterInfo": [ { "_missionsCount": "one" }, { "_missionsCount": 2 } ] } ] })"));
+    const std::string report = Check();
+    EXPECT_EQ(report.find("'career missions and chapters' stopped"), std::string::npos) << report;
+    EXPECT_NE(report.find("chapter 1 has 2 missions but 'Carier1_0' is not in"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("catalog.json:1:"), std::string::npos)
+        << "the mission in no chapter is named where the catalog lists it\n"
+        << report;
+    EXPECT_NE(report.find("templates/mission.json:"), std::string::npos) << report;
+}
+
 TEST_F(CareerContentRulesTest, ResultKeysThatWouldMeetAreNamed) {
     Catalogue("Carier1_12");
     Catalogue("Carier11_2");
