@@ -2,6 +2,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "career/MissionType.h"
@@ -17,10 +18,23 @@ using nlohmann::json;
 using platform::ContentCheckReport;
 using platform::ContentLibrary;
 
+// A field of the kind asked for, or nothing: a value of another kind is the field check's to
+// report, and must not stop this rule.
+std::optional<std::string> Text(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+std::optional<int> Whole(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<int>();
+}
+
 const json* ComponentOf(const json& object, const std::string& type) {
     if (!object.contains("components") || !object["components"].is_array()) return nullptr;
     for (const json& c : object["components"]) {
-        if (c.is_object() && c.value("type", "") == type) return &c;
+        if (c.is_object() && Text(c, "type") == type) return &c;
     }
     return nullptr;
 }
@@ -35,18 +49,20 @@ bool TemplateDoneKey(const ContentLibrary& library, const std::string& key, std:
     if (root.is_discarded()) return false;
     const json* marker = ComponentOf(root, "CityMissionDoneMarker");
     if (!marker) return false;
-    doneKey = marker->value("_doneKey", "");
+    doneKey = Text(*marker, "_doneKey").value_or("");
     return true;
 }
 
 void CheckZone(const json& object, const json& starter, const ContentLibrary& library,
                const std::string& file, std::map<std::string, std::string>& seen,
                ContentCheckReport& report) {
-    const std::string name = object.value("name", "?");
-    const int type = starter.value("_missionType", 0);
-    const int index = starter.value("_missionIndex", 0);
-    if (type < 0 || type > 2) return;  // the field check reports a value out of the enumeration
-    const std::string key = MissionTypeName(static_cast<MissionType>(type)) + std::to_string(index);
+    const std::string name = Text(object, "name").value_or("?");
+    const int type = Whole(starter, "_missionType").value_or(0);
+    const std::optional<int> index = Whole(starter, "_missionIndex");
+    // The field check reports a value of another kind or out of the enumeration.
+    if (type < 0 || type > 2 || (starter.contains("_missionIndex") && !index)) return;
+    const std::string key =
+        MissionTypeName(static_cast<MissionType>(type)) + std::to_string(index.value_or(0));
     const std::string where = file + ": MissionCityStarter on '" + name + "'";
     if (auto [it, fresh] = seen.emplace(key, name); !fresh) {
         report.Error(where + " offers the mission '" + key + "' that '" + it->second +

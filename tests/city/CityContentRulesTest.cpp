@@ -44,6 +44,18 @@ TEST_F(CityContentRulesTest, TheShippedCityPasses) {
     EXPECT_TRUE(report.Ok()) << report.Text();
 }
 
+TEST_F(CityContentRulesTest, ValuesOfTheWrongKindLeaveTheRuleStanding) {
+    EditZone("Zone_Parking1", [](auto& c) {
+        c["_missionIndex"] = "one";
+        c["_missionType"] = nlohmann::ordered_json::array();
+    });
+    EditZone("Zone_Parkour1", [](auto& c) { c["_missionIndex"] = 9; });
+    auto report = Check();
+    EXPECT_THAT(report.Text(), ::testing::HasSubstr("'Zone_Parkour1': its mission 'Parkour9'"))
+        << "the zones after the broken one are still checked";
+    EXPECT_FALSE(report.Ok());
+}
+
 TEST_F(CityContentRulesTest, EachBrokenZoneIsReportedByName) {
     struct Case {
         const char* name;
