@@ -4,10 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
 # The automation script runner outside the executable, for the replays, the soak and the tests
 # that play scripts in-process.
-add_library(script_runner STATIC ${CMAKE_SOURCE_DIR}/apps/cardrive/ScriptTokens.cpp
-  ${CMAKE_SOURCE_DIR}/apps/cardrive/ScriptRunner.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/ObjectPath.cpp
-  ${CMAKE_SOURCE_DIR}/apps/cardrive/CarCommands.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/RaceTypeLog.cpp
-  ${CMAKE_SOURCE_DIR}/apps/cardrive/BackKey.cpp)
+add_library(script_runner STATIC ${SCRIPT_RUNNER_SOURCES})
 target_include_directories(script_runner PUBLIC ${CMAKE_SOURCE_DIR}/apps/cardrive)
 target_link_libraries(script_runner PUBLIC game)
 add_library(fuzz_replay_support STATIC ${CMAKE_CURRENT_LIST_DIR}/FuzzSupport.cpp)
