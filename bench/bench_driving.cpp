@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -23,26 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/VehicleController.h"
-
-namespace {
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#endif
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -104,13 +83,13 @@ void BM_ProvingGroundDrivingFrame(benchmark::State& state) {
     LogCapture quiet;
     Driving d;
     if (!d.Car()) return state.SkipWithError("the proving ground's car never came");
-    tAllocations = 0;
+    long allocations = 0;
     for (auto _ : state) {
-        tCounting = true;
+        cardrive::testing::AllocationCounter::Start();
         d.world.RunFrame(kFrame);
-        tCounting = false;
+        allocations += cardrive::testing::AllocationCounter::Stop();
     }
-    Finish(state, tAllocations, 250.0);
+    Finish(state, allocations, 250.0);
 }
 BENCHMARK(BM_ProvingGroundDrivingFrame)
     ->Unit(benchmark::kMicrosecond)
@@ -123,16 +102,16 @@ void BM_CityPhysicsStepFrame(benchmark::State& state) {
     Driving d;
     if (!d.Car()) return state.SkipWithError("the proving ground's car never came");
     d.AddCityLoad();
-    tAllocations = 0;
+    long allocations = 0;
     for (auto _ : state) {
-        tCounting = true;
+        cardrive::testing::AllocationCounter::Start();
         d.world.RunFrame(d.world.time().fixedDeltaTime);
-        tCounting = false;
+        allocations += cardrive::testing::AllocationCounter::Stop();
     }
     state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(d.world)->BodyCount());
     state.counters["statics"] =
         static_cast<double>(PhysicsWorld::Of(d.world)->StaticColliderCount());
-    Finish(state, tAllocations, 100.0);
+    Finish(state, allocations, 100.0);
 }
 BENCHMARK(BM_CityPhysicsStepFrame)
     ->Unit(benchmark::kMicrosecond)
@@ -147,13 +126,13 @@ void BM_CityPhysicsSimulationOnly(benchmark::State& state) {
     d.AddCityLoad();
     PhysicsWorld* physics = PhysicsWorld::Of(d.world);
     const float dt = d.world.time().fixedDeltaTime;
-    tAllocations = 0;
+    long allocations = 0;
     for (auto _ : state) {
-        tCounting = true;
+        cardrive::testing::AllocationCounter::Start();
         physics->FixedStep(d.world, dt);
-        tCounting = false;
+        allocations += cardrive::testing::AllocationCounter::Stop();
     }
-    Finish(state, tAllocations, 100.0);
+    Finish(state, allocations, 100.0);
 }
 BENCHMARK(BM_CityPhysicsSimulationOnly)
     ->Unit(benchmark::kMicrosecond)
