@@ -100,9 +100,7 @@ TEST_F(CityContentRulesTest, EachBrokenZoneIsReportedByName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(AssetPath(""));
-        std::filesystem::copy(CARDRIVE_ASSETS_DIR, AssetPath(""),
-                              std::filesystem::copy_options::recursive);
+        CopyShippedAssets();  // a fresh copy for each case
         c.damage(*this);
         auto report = Check();
         EXPECT_THAT(report.Text(), ::testing::ContainsRegex(c.expected));

@@ -21,10 +21,16 @@ namespace cardrive::testing {
 class GarageFixture : public EngineFixture {
   protected:
     GarageFixture() : EngineFixture("cardrive-garage-") {
-        std::filesystem::copy(CARDRIVE_ASSETS_DIR, Root() / "assets",
-                              std::filesystem::copy_options::recursive);
+        CopyShippedAssets();
         RegisterEveryType(types);
         GameBehavior::IsInMission = false;
+    }
+
+    // A fresh copy of the shipped assets, over whatever a test did to the last one.
+    void CopyShippedAssets() {
+        std::filesystem::remove_all(Root() / "assets");
+        std::filesystem::copy(CARDRIVE_ASSETS_DIR, Root() / "assets",
+                              std::filesystem::copy_options::recursive);
     }
 
     std::filesystem::path AssetPath(const std::string& relative) const {
