@@ -28,7 +28,7 @@ class MissionFinderUI : public platform::Component {
 // to the nearest mission zone still in play, picked again when the car reaches it.
 class MissionFinder : public platform::Component {
   public:
-    static constexpr float kLineWidth = 1.2f;
+    static constexpr float kLineWidth = 0.9f;
     static constexpr float kLineLift = 0.3f;
     // Within this of its zone the car has reached it, and the next zone is picked.
     static constexpr float kReachedDistance = 12.0f;
