@@ -1,6 +1,6 @@
 """The settings screen (a template every scene with settings opens) and the controller that
 applies the stored settings to a scene."""
-from . import icons, sounds
+from . import icons, opener, sounds
 
 KEY = "settings/settings_screen"
 GREY = [0.3, 0.3, 0.35, 1]
@@ -67,12 +67,8 @@ def write_template(kit):
 def scene_objects(kit, spawner, fx_sources, music_sources, button_anchor, button_pos):
     """The controller of a scene and the button that opens the screen, in a canvas of its own
     drawn under the scene's main canvas (so a pause panel there covers it)."""
-    open_button = kit.button("SettingsButton", "Settings", button_anchor, button_pos,
-                             [kit.call(sounds.CLICK, "Play"),
-                              kit.call("#settings:SettingsController", "SpawnSettings"),
-                              kit.call("#settingsButton:ActiveSwitch", "SetActive", False)],
-                             oid="settingsButton", colour=GREY)
-    open_button["components"].append({"type": "ActiveSwitch"})
+    open_button = opener.opener(kit, "SettingsButton", "Settings", button_anchor, button_pos,
+                                kit.call("#settings:SettingsController", "SpawnSettings"), "settingsButton")
     return [
         {"name": "Settings", "id": "settings", "components": [
             {"type": "SettingsController", "_settingsVisualsPrefab": "template:" + KEY,
