@@ -1,6 +1,10 @@
 #pragma once
-// What the benchmarks that run the whole game share: a data directory of their own and the
-// engine's options for the shipped content.
+// What the benchmarks that run the whole game share: a data directory of their own, the
+// engine's options for the shipped content, and the timing of window frames.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -26,4 +30,18 @@ inline cardrive::GameEngine::Options BenchEngineOptions(const ScratchDir& dataDi
     options.dataDir = dataDir.path.string();
     options.probeUrl = "";
     return options;
+}
+
+// Runs `frame` once per iteration and reports the frames per second it kept up ("fps").
+template <class Frame>
+void TimeWindowFrames(benchmark::State& state, Frame&& frame) {
+    std::int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
 }

@@ -5,7 +5,6 @@
 // held, so it keeps driving for as long as the benchmark runs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -124,15 +123,7 @@ void BM_CityWindowFrame(benchmark::State& state) {
     if (!city.Drive(why)) return state.SkipWithError(why.c_str());
     RenderSystem::Of(*city.world).quality().SetQualityLevel(static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i) city.Frame();
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        city.Frame();
-        ++frames;
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+    TimeWindowFrames(state, [&] { city.Frame(); });
     state.counters["drawCalls"] = city.windowHost->stats().drawCalls;
     state.SetLabel(RenderSystem::Of(*city.world).quality().Current().name);
 }

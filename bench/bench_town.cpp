@@ -8,7 +8,6 @@
 //            game could draw it before it had models, run side by side with an older build
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -173,15 +172,7 @@ void BM_TownFrame(benchmark::State& state, bool boxes) {
                                    std::to_string(state.range(0)) + ".png",
                                shotError);
     }
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+    TimeWindowFrames(state, frame);
     state.counters["drawCalls"] = window->stats().drawCalls;
     state.SetLabel(RenderSystem::Of(world).quality().Current().name);
     window.reset();

@@ -7,7 +7,6 @@
 // Skips (with a message) when no OpenGL context can be had.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -194,15 +193,7 @@ void BM_WindowFrame(benchmark::State& state, bool garage) {
     for (int i = 0; i < 5; ++i) frame();
     RenderSystem::Of(*game.world).quality().SetQualityLevel(static_cast<int>(state.range(0)));
     for (int i = 0; i < 60; ++i) frame();  // models arrive, first uploads and targets
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+    TimeWindowFrames(state, frame);
     state.counters["drawCalls"] = game.window->stats().drawCalls;
     state.SetLabel(RenderSystem::Of(*game.world).quality().Current().name);
 }
