@@ -14,6 +14,7 @@
 #include "ActiveWait.h"
 #include "CarCommands.h"
 #include "ObjectPath.h"
+#include "PlayLoop.h"
 #include "RaceTypeLog.h"
 #include "ScriptTokens.h"
 #include "platform/ads/LocalAdProvider.h"
@@ -90,6 +91,12 @@ class Runner {
                     << (words && !words->empty() ? (*words)[0] + ": " : "") << outcome.message
                     << "\n";
                 return outcome.code;
+            }
+            // The script pressed the game's Quit: the run ends here as a player's would, and
+            // the caller saves on the way out.
+            if (QuitAsked(_world)) {
+                *_out << name << ":" << number << ": the game quit; the script ends here\n";
+                break;
             }
         }
         *_out << name << ": passed (" << commands << " commands, scene '" << ActiveScene() << "', "
