@@ -6,7 +6,7 @@ set(FUZZ_TARGETS content catalog script prefs)
 set(SCRIPT_RUNNER_SOURCES ${CMAKE_SOURCE_DIR}/apps/cardrive/ScriptTokens.cpp
   ${CMAKE_SOURCE_DIR}/apps/cardrive/ScriptRunner.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/ObjectPath.cpp
   ${CMAKE_SOURCE_DIR}/apps/cardrive/CarCommands.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/RaceTypeLog.cpp
-  ${CMAKE_SOURCE_DIR}/apps/cardrive/BackKey.cpp)
+  ${CMAKE_SOURCE_DIR}/apps/cardrive/BackKey.cpp ${CMAKE_SOURCE_DIR}/apps/cardrive/PlayLoop.cpp)
 set(FUZZ_SOURCE_content ${CMAKE_CURRENT_LIST_DIR}/ContentFuzz.cpp)
 set(FUZZ_DEFINES_content FUZZ_FILES_CONTENT)
 set(FUZZ_SOURCE_catalog ${CMAKE_CURRENT_LIST_DIR}/ContentFuzz.cpp)

@@ -113,8 +113,11 @@ bool GameEngine::Close() {
     if (_closed || !_prefs) return true;
     _closed = true;
     if (_prefs->Close()) return true;
+    // When only the save file is out of reach (read-only, immutable) the backup took it all.
     Log::Error("saving progress at exit failed (" + _prefs->SaveProblem() +
-               "); what was played since the last successful save is lost");
+               (_prefs->UnsavedKeptInBackup()
+                    ? "); what was played is kept in the backup and comes back at the next start"
+                    : "); what was played since the last successful save is lost"));
     return false;
 }
 

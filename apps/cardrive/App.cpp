@@ -13,6 +13,7 @@
 #include "BackKey.h"
 #include "CarCommands.h"
 #include "GameEngine.h"
+#include "PlayLoop.h"
 #include "ScriptRunner.h"
 #include "ScriptTokens.h"
 #include "platform/app/AppPlatform.h"
@@ -58,8 +59,6 @@ constexpr int kNoWindowExitCode = 3;
 // The run itself went well, but what was played could not all be saved (a full disk, a
 // read-only save folder): told apart so that a caller never mistakes lost progress for success.
 constexpr int kProgressNotSavedExitCode = 4;
-// A stalled frame (a debugger, a dragged window) counts as this much game time at most.
-constexpr float kLongestWindowFrame = 0.1f;
 
 }  // namespace
 
@@ -168,7 +167,10 @@ bool App::EnterScene(const std::string& name) {
 }
 
 int App::RunHeadlessFrames(int frames) {
-    _engine->game->world().RunFrames(frames, 1.0f / static_cast<float>(_options.fps));
+    World& world = _engine->game->world();
+    for (int i = 0; i < frames && !QuitAsked(world); ++i) {
+        world.RunFrame(1.0f / static_cast<float>(_options.fps));
+    }
     return 0;
 }
 
@@ -241,7 +243,7 @@ int App::RunScreenshot() {
     }
     window->AttachToFrames();
     const int frames = _options.frames.value_or(kDefaultScreenshotFrames);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !QuitAsked(_engine->game->world()); ++i) {
         window->PumpEvents();
         _engine->game->world().RunFrame(kHeadlessFrame);
         window->Present();
@@ -258,18 +260,9 @@ int App::RunWindowed() {
     }
     window->AttachToFrames();
     Log::Info("playing on " + window->RendererName() +
-              "; F3 frame times, F11 fullscreen, Escape pauses; closing the window quits");
-    const std::optional<int> limit = _options.frames;
-    auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; !limit || frame < *limit; ++frame) {
-        if (!window->PumpEvents()) break;
-        const auto now = std::chrono::steady_clock::now();
-        const float dt =
-            std::min(std::chrono::duration<float>(now - last).count(), kLongestWindowFrame);
-        last = now;
-        _engine->game->world().RunFrame(dt);
-        window->Present();
-    }
+              "; F3 frame times, F11 fullscreen, Escape pauses; Quit on the pause panel or closing "
+              "the window quits");
+    PlayInWindow(_engine->game->world(), *window, _options.frames);
     return 0;
 }
 

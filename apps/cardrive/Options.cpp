@@ -28,8 +28,10 @@ const char* UsageText() {
            "  --help               show this text\n"
            "exit codes: 0 done; 1 failed (an expectation, the content check, start-up);\n"
            "  2 bad option or script error; 3 no window could be opened;\n"
-           "  4 the run went well but progress could not be saved (full disk, read-only\n"
-           "    save folder): what was played since the last save is lost\n";
+           "  4 the run went well but progress could not be saved (full disk, read-only save\n"
+           "    folder or file); the log at exit says whether what was played is kept in the\n"
+           "    backup beside the save, which the next start uses (a read-only save file), or\n"
+           "    lost since the last save\n";
 }
 
 namespace {

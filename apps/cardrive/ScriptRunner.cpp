@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -11,8 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "ActiveWait.h"
 #include "CarCommands.h"
 #include "ObjectPath.h"
+#include "PlayLoop.h"
 #include "RaceTypeLog.h"
 #include "ScriptTokens.h"
 #include "platform/ads/LocalAdProvider.h"
@@ -90,6 +93,12 @@ class Runner {
                     << "\n";
                 return outcome.code;
             }
+            // The script pressed the game's Quit: the run ends here as a player's would, and
+            // the caller saves on the way out.
+            if (QuitAsked(_world)) {
+                *_out << name << ":" << number << ": the game quit; the script ends here\n";
+                break;
+            }
         }
         *_out << name << ": passed (" << commands << " commands, scene '" << ActiveScene() << "', "
               << FormatNumber(_world.time().unscaledTime) << " s)\n";
@@ -107,6 +116,8 @@ class Runner {
                 {"wait", {&Runner::Wait, {1, 1}}},
                 {"wait-real", {&Runner::WaitReal, {1, 1}}},
                 {"until-scene", {&Runner::UntilScene, {1, 2}}},
+                {"until-active", {&Runner::UntilActive, {1, 2}}},
+                {"until-inactive", {&Runner::UntilInactive, {1, 2}}},
                 {"click", {&Runner::Click, {1, 1}}},
                 {"click-label", {&Runner::ClickLabel, {1, 1}}},
                 {"click-bound", {&Runner::ClickBound, {1, 1}}},
@@ -135,6 +146,7 @@ class Runner {
                 {"rewarded", {&Runner::Rewarded, {1, 1}}},
                 {"dump-prefs", {&Runner::DumpPrefs, {1, 1}}},
                 {"log", {&Runner::LogLine, {0, 99}}},
+                {"log-prefs", {&Runner::LogPrefs, {1, 99}}},
                 {"mark", {&Runner::Mark, {0, 0}}},
                 {"expect-elapsed", {&Runner::ExpectElapsed, {2, 2}}},
             };
@@ -277,6 +289,23 @@ class Runner {
         return Outcome::Fail("the active scene is still '" + ActiveScene() + "' after " +
                              FormatNumber(timeout) + " s");
     }
+
+    // `until-active PATH [TIMEOUT]` / `until-inactive PATH [TIMEOUT]` (ActiveWait.h).
+    Outcome UntilActiveState(const Args& a, bool wantActive) {
+        double timeout = kDefaultSceneTimeout;
+        if (a.size() == 2) {
+            std::string error;
+            auto t = ParseDuration(a[1], error);
+            if (!t) return Outcome::Error(error);
+            timeout = *t;
+        }
+        const ActiveWaitResult r = WaitUntilActive(
+            _world, a[0], wantActive, timeout, FormatNumber(timeout), _host.frameSeconds,
+            [this] { Frame(); }, [this] { return _world.mainThread().Pending() > 0; });
+        return {r.code, r.message};
+    }
+    Outcome UntilActive(const Args& a) { return UntilActiveState(a, true); }
+    Outcome UntilInactive(const Args& a) { return UntilActiveState(a, false); }
 
     Outcome Mark(const Args&) {
         _markTime = _world.time().time;
@@ -565,6 +594,28 @@ class Runner {
         *_out << "[" << FormatNumber(_world.time().unscaledTime) << " s, " << ActiveScene() << "] "
               << text << "\n";
         return Outcome::Ok();
+    }
+
+    // One line with the stored values of the keys, as they are at this moment, for a harness
+    // that stamps the line and later compares it with what survived a kill.
+    Outcome LogPrefs(const Args& a) {
+        PreferencesStore* prefs = nullptr;
+        if (Outcome o = Prefs(prefs); o.code) return o;
+        const auto snapshot = prefs->Snapshot();
+        std::string text = "prefs";
+        for (const std::string& key : a) {
+            text += " " + Quote(key);
+            auto it = std::find_if(snapshot.begin(), snapshot.end(),
+                                   [&](const auto& entry) { return entry.first == key; });
+            if (it == snapshot.end()) {
+                text += " absent -";
+            } else if (const int* i = std::get_if<int>(&it->second)) {
+                text += " int " + std::to_string(*i);
+            } else {
+                text += " float " + FormatNumber(std::get<float>(it->second));
+            }
+        }
+        return LogLine({text});
     }
 
     World& _world;

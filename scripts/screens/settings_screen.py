@@ -1,6 +1,8 @@
 """The settings screen (a template every scene with settings opens) and the controller that
-applies the stored settings to a scene."""
-from . import icons, opener, sounds
+applies the stored settings to a scene. The screen has no click of its own: a scene that opens it
+clicks every press through its ButtonClickSound, so a press here clicks once and the click is not
+cut when Back closes the screen."""
+from . import icons, opener
 
 KEY = "settings/settings_screen"
 GREY = [0.3, 0.3, 0.35, 1]
@@ -11,7 +13,7 @@ ICON_OFF = "sprite:templates/settings/icons/switch_off.png"
 def _toggle(kit, name, oid, y):
     return {"name": name, "id": oid,
             "components": [kit.rect((0.5, 0.5), (256, 128), (360, y)),
-                           {"type": "Button", "onClick": [kit.call("#click:AudioSource", "Play")]},
+                           {"type": "Button"},
                            {"type": "ToggleButton", "_onIcon": ICON_ON, "_offIcon": ICON_OFF,
                             "_button": "#%s:Button" % oid, "_icon": "#%sIcon:Image" % oid}],
             "children": [{"name": "Icon", "id": oid + "Icon",
@@ -38,8 +40,6 @@ def write_template(kit):
                         "_musicVolumeSlider": "#musicVolume:Slider", "_fxVolumeSlider": "#fxVolume:Slider",
                         "_qualityState": "#quality:Dropdown"}],
         "children": [
-            # The screen's own click: as an effect it follows the effects switch and volume.
-            sounds.source("Click", "click", "click", sounds.EFFECTS, volume=0.7),
             # A button with no action keeps presses from reaching the scene behind the screen.
             {"name": "Shade", "components": [kit.rect(stretch=True), {"type": "Image", "color": [0, 0, 0, 0.6]},
                                              {"type": "Button"}]},
@@ -56,7 +56,7 @@ def write_template(kit):
                  {"name": "Quality", "id": "quality",
                   "components": [kit.rect((0.5, 0.5), (480, 100), (-60, -230)), {"type": "Dropdown"}]},
                  kit.button("Back", "Back", (0.5, 0.5), (0, -420),
-                            [kit.call("#click:AudioSource", "Play"), kit.call("#root:SettingsUI", "Destroy")],
+                            [kit.call("#root:SettingsUI", "Destroy")],
                             oid="back", colour=GREY),
              ]},
         ],

@@ -6,6 +6,7 @@
 #include "career/ChapterPage.h"
 #include "career/ChapterProgress.h"
 #include "career/CollisionProps.h"
+#include "career/DrivingCoverRules.h"
 #include "career/MissionCarierSelecter.h"
 #include "career/MissionLoadFailedPanel.h"
 #include "career/MissionLoader.h"
@@ -50,6 +51,7 @@ void RegisterCareerTypes(platform::TypeRegistry& registry) {
     registry.RegisterComponent<ChapterProgress>("ChapterProgress");
     registry.RegisterComponent<MissionSelectButton>("MissionSelectButton");
     RegisterCareerContentRules(registry);
+    RegisterDrivingCoverRules(registry);
 }
 
 }  // namespace cardrive

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioTypes.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/InputTypes.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
@@ -17,6 +18,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterVehicleTypes(registry);
     RegisterNavTypes(registry);
+    RegisterInputTypes(registry);
 }
 
 }  // namespace cardrive::platform

@@ -19,7 +19,8 @@ void SceneLoaderSystem::Reflect(TypeBuilder<SceneLoaderSystem>& type) {
         .Operation("LoadMenu", &SceneLoaderSystem::LoadMenu)
         .Operation("LoadCity", &SceneLoaderSystem::LoadCity)
         .Operation("OpenURL", &SceneLoaderSystem::OpenURL)
-        .Operation("OpenRateUs", &SceneLoaderSystem::OpenRateUs);
+        .Operation("OpenRateUs", &SceneLoaderSystem::OpenRateUs)
+        .Operation("QuitGame", &SceneLoaderSystem::QuitGame);
 }
 
 void SceneLoaderSystem::ShowOverlay() {
@@ -85,6 +86,15 @@ void SceneLoaderSystem::OpenRateUs() {
         return;
     }
     app->OpenURL(page);
+}
+
+void SceneLoaderSystem::QuitGame() {
+    AppPlatform* app = AppPlatform::Of(world());
+    if (!app) {
+        Log::Warning("Quit: the platform offers no way out of the game; it keeps running");
+        return;
+    }
+    app->RequestQuit();
 }
 
 void InitialRootStart::Reflect(TypeBuilder<InitialRootStart>& type) {

@@ -29,6 +29,9 @@ class SceneLoaderSystem : public platform::Component {
     void OpenURL(std::string URL);
     // The game's page in the store: "market://details?id=" + the package identifier.
     void OpenRateUs();
+    // Leaves the game from its pause panel: asks the platform to end the run after this frame,
+    // which saves everything on the way out, as closing the window does.
+    void QuitGame();
 
     platform::Ref<Loader> _sceneLoader;  // the overlay, despite the name
 

@@ -102,7 +102,7 @@ inline std::string MissionTemplate(const std::string& services =
 
 inline const char* WinPanelTemplate() {
     return R"({ "name": "WinPanel", "id": "root", "components": [
-    { "type": "SceneLoaderSystem" },
+    { "type": "SceneLoaderSystem" }, { "type": "BlocksDriving" },
     { "type": "WinPanel", "_sceneLoader": "#root:SceneLoaderSystem", "_restartButton": "#restart:Button",
       "_backToMenuButton": "#back:Button", "_nextButton": "#next:Button", "_rewardAmountText": "#reward:Text",
       "_stars": ["#s1", "#s2", "#s3"] } ],
@@ -119,7 +119,7 @@ inline const char* WinPanelTemplate() {
 
 inline const char* LosePanelTemplate() {
     return R"({ "name": "LosePanel", "id": "root", "components": [
-    { "type": "SceneLoaderSystem" },
+    { "type": "SceneLoaderSystem" }, { "type": "BlocksDriving" },
     { "type": "LosePanel", "_sceneLoader": "#root:SceneLoaderSystem", "_restartButton": "#restart:Button",
       "_reasonText": "#reason:Text" } ],
   "children": [

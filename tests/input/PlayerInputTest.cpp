@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/BlocksDriving.h"
 #include "platform/input/PlayerInput.h"
 
 namespace cardrive::platform {
@@ -59,11 +62,68 @@ TEST_F(PlayerInputTest, HeldValuesOverrideTheDevicesUntilReleased) {
     EXPECT_EQ(input->car(), (VehicleInputs{1.0f, 1.0f, -1.0f, 1.0f}));
 }
 
-TEST_F(PlayerInputTest, ACarListensForHalfASecondAfterItLastRead) {
-    EXPECT_FALSE(input->IsCarListening(0.0));
-    input->NoteCarListening(10.0);
-    EXPECT_TRUE(input->IsCarListening(10.5));
-    EXPECT_FALSE(input->IsCarListening(10.51));
+TEST_F(PlayerInputTest, CarsCountThemselvesInAndOutOfTheControls) {
+    EXPECT_FALSE(input->IsCarListening());
+    input->AddListeningCar();
+    input->AddListeningCar();
+    input->RemoveListeningCar();
+    EXPECT_TRUE(input->IsCarListening()) << "one car of two still listens";
+    input->RemoveListeningCar();
+    input->RemoveListeningCar();  // once too often: no debt for the next car
+    EXPECT_FALSE(input->IsCarListening());
+    input->AddListeningCar();
+    EXPECT_TRUE(input->IsCarListening());
+}
+
+// A result panel and the loading overlay (each with BlocksDriving) may be up together, come and
+// go by activation or be destroyed: the player drives again only once the last one has gone.
+TEST_F(PlayerInputTest, ScreensOverTheControlsStopThePlayerDrivingUntilTheLastGoes) {
+    GameObject* result = world.CreateGameObject("ResultPanel");
+    result->AddComponent<BlocksDriving>();
+    GameObject* overlay = world.CreateGameObject("LoadingOverlay");
+    overlay->SetActive(false);
+    overlay->AddComponent<BlocksDriving>();
+    input->AddListeningCar();
+    auto drives = [&] {
+        input->Input(world);
+        input->Report({1.0f, 0.0f, 0.5f, 0.0f});
+        return input->CanPlayerDrive(world) && input->car().throttle == 1.0f;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool drives;
+    };
+    const Step steps[] = {
+        {"a result panel up", [] {}, false},
+        {"and the overlay over it", [&] { overlay->SetActive(true); }, false},
+        {"the panel gone, the overlay still up", [&] { result->SetActive(false); }, false},
+        {"the overlay shown twice is counted once", [&] { overlay->SetActive(true); }, false},
+        {"the overlay gone too", [&] { overlay->SetActive(false); }, true},
+        {"the panel back", [&] { result->SetActive(true); }, false},
+        {"the panel destroyed", [&] { world.DestroyImmediate(result); }, true},
+        {"paused", [&] { world.time().timeScale = 0.0f; }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(drives(), step.drives);
+        EXPECT_EQ(input->ControlsCovered(), !step.drives && world.time().timeScale > 0.0f);
+    }
+}
+
+TEST_F(PlayerInputTest, UnderACoverTheDevicesRestButAutomationStillHolds) {
+    world.CreateGameObject("ResultPanel")->AddComponent<BlocksDriving>();
+    input->Report({1.0f, 0.5f, -1.0f, 1.0f});
+    EXPECT_EQ(input->car(), VehicleInputs{}) << "a key held under the panel moved the car";
+    input->Hold({0.3f, 0.0f, 0.5f, 0.0f});
+    EXPECT_EQ(input->car(), (VehicleInputs{0.3f, 0.0f, 0.5f, 0.0f}));
+}
+
+TEST_F(PlayerInputTest, WithoutACarListeningThePlayerDrivesNothing) {
+    EXPECT_FALSE(input->CanPlayerDrive(world));
+    input->AddListeningCar();
+    EXPECT_TRUE(input->CanPlayerDrive(world));
 }
 
 }  // namespace

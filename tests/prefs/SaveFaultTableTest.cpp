@@ -11,12 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <optional>
 
 #include "PrefsFixture.h"
+#include "platform/prefs/PrefsFile.h"
 
 // The table names only what differs from the usual case.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -175,7 +177,10 @@ struct SaveFault {
     // What the player sees and has at start.
     std::string notice;
     int moneyAtStart = kMoney;
-    bool savesFail = false;   // a change made under the fault cannot be saved
+    bool savesFail = false;  // a change made under the fault cannot be saved
+    // ... but the backup beside the save takes it. Unset: it depends on the room a failed save
+    // on a full disk gives back; either answer must then be true.
+    std::optional<bool> inBackup = false;
     bool keptAside = false;   // a file was set aside as damaged
     int moneyAfter = kMoney;  // what the next start reads once the fault is gone
 };
@@ -256,6 +261,17 @@ TEST_P(SaveFaultTest, KeepsWhatThePlayerEarned) {
     store->SetInt("Money", store->GetInt("Money", 3000) + 1);
     EXPECT_EQ(store->FlushNow(), !c.savesFail);
     EXPECT_EQ(store->SavesFailing(), c.savesFail);
+    if (c.inBackup) {
+        EXPECT_EQ(store->UnsavedKeptInBackup(), *c.inBackup);
+    }
+    if (store->UnsavedKeptInBackup()) {
+        const PrefsFileCheck backup = ReadPrefsFile(rig.Backup().string());
+        EXPECT_TRUE(backup.ok) << backup.problem;
+        const PrefsEntry money{"Money", {PrefsValueType::Int, std::uint32_t(c.moneyAtStart + 1)}};
+        EXPECT_NE(std::find(backup.entries.begin(), backup.entries.end(), money),
+                  backup.entries.end())
+            << "the backup said to hold what was played does not";
+    }
     EXPECT_EQ(store->GetInt("Money", 3000), c.moneyAtStart + 1) << "kept in memory";
     if (c.savesFail) {
         EXPECT_FALSE(store->SaveProblem().empty());
@@ -270,6 +286,9 @@ TEST_P(SaveFaultTest, KeepsWhatThePlayerEarned) {
         EXPECT_TRUE(store->Close());
     } else {
         EXPECT_EQ(store->Close(), !c.savesFail);
+        if (c.inBackup) {
+            EXPECT_EQ(store->UnsavedKeptInBackup(), *c.inBackup) << "at exit";
+        }
         rig.RemoveFault();
     }
     store.reset();
@@ -300,6 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .duringPlay = true,
                   .prepare = SaveOnASmallDisk,
                   .savesFail = true,
+                  .inBackup = std::nullopt,
                   .moneyAfter = kMoney + 1},
         SaveFault{.name = "ReadOnlyDirectory",
                   .apply = [](FaultRig& rig) -> std::string {
@@ -328,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return rig.RemountReadOnly(rig.Main(), true, why) ? std::string() : why;
                   },
                   .savesFail = true,
-                  // the backup beside it took the newest state
+                  .inBackup = true,
                   .moneyAfter = kMoney + 1},
         SaveFault{.name = "ImmutableFile",
                   .apply = [](FaultRig& rig) -> std::string {
@@ -337,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return rig.SetImmutable(rig.Main(), true, why) ? std::string() : why;
                   },
                   .savesFail = true,
-                  // the backup beside it took the newest state
+                  .inBackup = true,
                   .moneyAfter = kMoney + 1},
         SaveFault{.name = "ImmutableDirectory",
                   .apply = [](FaultRig& rig) -> std::string {

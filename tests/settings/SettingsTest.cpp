@@ -102,8 +102,9 @@ TEST_F(SettingsTest, ChangesAreHeardAndDrawnAtOnceAndStored) {
     ASSERT_TRUE(Press("SettingsScreen/Panel/FxToggle"));
     EXPECT_EQ(prefs->GetInt(StringConstants::FxToggle, -1), 0);
     EXPECT_EQ(Gain("Sounds/Click"), 0.0f);
-    // Effects the lists do not name follow the switch too: the screen's own click.
-    EXPECT_EQ(Gain("SettingsScreen/Click"), 0.0f);
+    // Effects the lists do not name follow the switch too (a screen's own sound).
+    auto* loose = world->CreateGameObject("Loose")->AddComponent<platform::AudioSource>();
+    EXPECT_EQ(platform::AudioSystem::Of(*world).GainOf(*loose), 0.0f);
     EXPECT_GT(Gain("Sounds/Music"), 0.0f);
     ASSERT_TRUE(Press("SettingsScreen/Panel/MusicToggle"));
     EXPECT_EQ(Gain("Sounds/Music"), 0.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "platform/input/BlocksDriving.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/ui/Button.h"
@@ -60,7 +61,10 @@ class DriveControlsTest : public WindowTest {
 
     // One windowed frame, with or without a car that drives by the controls.
     void Frame(bool carListening = true) {
-        if (carListening) input->NoteCarListening(world.time().unscaledTime);
+        if (carListening != _carListening) {
+            carListening ? input->AddListeningCar() : input->RemoveListeningCar();
+            _carListening = carListening;
+        }
         host->PumpEvents();
         world.RunFrame(1.0f / 60.0f);
         host->Present();
@@ -68,6 +72,7 @@ class DriveControlsTest : public WindowTest {
 
     PlayerInput* input;
     OnScreenControls pads;
+    bool _carListening = false;
 };
 
 struct KeyCase {
@@ -169,6 +174,30 @@ TEST_F(PedalOverButtonTest, PausedThereAreNoPedalsAndTheButtonIsPressed) {
     Click(true);
     EXPECT_FLOAT_EQ(throttle, 0.0f);
     EXPECT_EQ(presses, 1);
+}
+
+// A mission's result panel (or the loading overlay) over a car that still reads the controls.
+TEST_F(PedalOverButtonTest, UnderAResultPanelThereAreNoPedalsAndItsButtonIsPressed) {
+    Frame();
+    world.Find("Canvas/Under")->AddComponent<BlocksDriving>();
+    Frame();
+    Click(true);
+    EXPECT_FLOAT_EQ(throttle, 0.0f);
+    EXPECT_EQ(presses, 1);
+    // The steering pad, far from the button: drawn only once the panel has gone.
+    const OnScreenControls::Rect& steer = pads.pad(OnScreenControls::SteerLeft);
+    auto changed = [&](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = static_cast<int>(steer.min.y); y < static_cast<int>(steer.max.y); ++y)
+            for (int x = static_cast<int>(steer.min.x); x < static_cast<int>(steer.max.x); ++x)
+                n += a.At(x, y).r != b.At(x, y).r ? 1 : 0;
+        return n;
+    };
+    const Picture covered = Draw();
+    world.Find("Canvas/Under")->SetActive(false);
+    Frame();
+    const Picture uncovered = Draw();
+    EXPECT_GT(changed(covered, uncovered), 50) << "the pedals did not come back";
 }
 
 TEST_F(PedalOverButtonTest, WithoutACarThereAreNoPedalsAndTheButtonIsPressed) {

@@ -139,9 +139,10 @@ TEST_F(GameScreenshots, EverySceneDrawsItsInterfaceWithTheMoneyText) {
             "click-label Pause\nwait-real 1.2\nframes 2\nclick AdInterstitial/Background/Close\n"
             "frames 2\nclick-bound SceneLoaderSystem.LoadMenu\nuntil-scene Garage 10\n"
             "wait-real 1.2\nframes 2\nclick AdInterstitial/Background/Close\nframes 2\n"
-            // The mission loads in real time after the scene (slowly under the sanitizer).
-            "click-label Career\nclick-label 1\nuntil-scene Carier 10\nwait-real 3\nframes "
-            "20\nscreenshot " +
+            // The mission loads after the scene, in real time (slowly under the sanitizer): the
+            // picture waits for the loading overlay to go.
+            "click-label Career\nclick-label 1\nuntil-scene Carier 10\n"
+            "until-inactive Canvas/LoadingOverlay\nframes 20\nscreenshot " +
             d + "/Carier.png\n"));
     if (run.code == 2 && NoGl(run)) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.code, 0) << run.output;

@@ -44,4 +44,9 @@ bool AppPlatform::OpenURL(std::string_view address) {
     return _opener ? _opener(_opened.back()) : false;
 }
 
+void AppPlatform::RequestQuit() {
+    if (!_quitRequested) Log::Info("the player quits the game");
+    _quitRequested = true;
+}
+
 }  // namespace cardrive::platform

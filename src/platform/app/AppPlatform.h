@@ -12,7 +12,7 @@ namespace cardrive::platform {
 class World;
 
 // What the game asks of the platform around it: its package identifier, a few settings of
-// assets/project.json, and opening an address with the desktop's handler.
+// assets/project.json, opening an address with the desktop's handler, and leaving the game.
 struct AppConfig {
     std::string packageId;  // "packageId"
     std::string probeUrl;   // "probeUrl", or CARDRIVE_PROBE_URL; empty turns the probe off
@@ -48,10 +48,17 @@ class AppPlatform : public FrameSystem {
     void SetOpener(Opener opener) { _opener = std::move(opener); }
     const std::vector<std::string>& OpenedAddresses() const { return _opened; }
 
+    // The player asked to leave the game (its Quit button). Only a request: the loop that runs
+    // the frames ends after the frame that asked, so no object goes while a callback of its
+    // own is still running, and the game saves on its way out as when the window closes.
+    void RequestQuit();
+    bool QuitRequested() const { return _quitRequested; }
+
   private:
     AppConfig _config;
     Opener _opener;
     std::vector<std::string> _opened;
+    bool _quitRequested = false;
 };
 
 }  // namespace cardrive::platform

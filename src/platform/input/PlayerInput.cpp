@@ -24,6 +24,10 @@ PlayerInput* PlayerInput::Of(World& world) {
     return world.GetSystem<PlayerInput>();
 }
 
+bool PlayerInput::CanPlayerDrive(const World& world) const {
+    return _covers == 0 && IsCarListening() && world.time().timeScale > 0.0f;
+}
+
 void PlayerInput::Input(World&) {
     _devices = {};
     _look = 0.0f;

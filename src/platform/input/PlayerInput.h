@@ -25,8 +25,12 @@ class PlayerInput : public FrameSystem {
     // The world's input, or null when the world has none.
     static PlayerInput* Of(World& world);
 
-    // What the car should do now.
-    const VehicleInputs& car() const { return _held ? *_held : _devices; }
+    // What the car should do now: automation's values while it holds them, else the devices',
+    // unless something covers the controls (then rest: the player cannot drive under a panel).
+    const VehicleInputs& car() const {
+        if (_held) return *_held;
+        return _covers > 0 ? _rest : _devices;
+    }
     // -1 .. 1: looking left or right; 1 (or -1) all the way round, looking back.
     float cameraLook() const { return _held ? 0.0f : _look; }
 
@@ -38,21 +42,34 @@ class PlayerInput : public FrameSystem {
     void Release() { _held.reset(); }
     bool IsHeld() const { return _held.has_value(); }
 
-    // A car noting, at this moment of real time, that it drives by these controls; the
-    // on-screen pedals show only while one does.
-    void NoteCarListening(double unscaledTime) { _carListenedAt = unscaledTime; }
-    // Whether a car drove by the controls within the last half second of real time (a paused
-    // game runs no physics steps, so its pedals go).
-    bool IsCarListening(double unscaledTime) const {
-        return _carListenedAt >= 0.0 && unscaledTime - _carListenedAt <= 0.5;
+    // Cars count themselves in while they drive by these controls (enabled, controllable, not
+    // held still on show nor driven from outside) and out the moment that ends; the on-screen
+    // pedals show only while one does.
+    void AddListeningCar() { ++_listeningCars; }
+    void RemoveListeningCar() {
+        if (_listeningCars > 0) --_listeningCars;
     }
+    bool IsCarListening() const { return _listeningCars > 0; }
+
+    // A screen over the car's controls (BlocksDriving) comes and goes; counted, as a result
+    // panel and the loading overlay may be up together.
+    void CoverControls() { ++_covers; }
+    void UncoverControls() {
+        if (_covers > 0) --_covers;
+    }
+    bool ControlsCovered() const { return _covers > 0; }
+    // Whether the player can drive now, the question the on-screen pedals ask: a car drives by
+    // these controls, nothing covers them, and the game is not paused.
+    bool CanPlayerDrive(const World& world) const;
 
     // Devices report afresh every frame: the Input phase starts from rest.
     void Input(World&) override;
 
   private:
-    double _carListenedAt = -1.0;
+    int _listeningCars = 0;
+    int _covers = 0;
     VehicleInputs _devices;
+    VehicleInputs _rest;
     float _look = 0.0f;
     std::optional<VehicleInputs> _held;
 };

@@ -54,6 +54,8 @@ struct PrefsSharedState {
     std::string lastError;
     bool backupRequested = false;
     std::atomic<bool> savesFailing{false};
+    // Set by the writer after each save: the save failed but the backup took the same state.
+    std::atomic<bool> unsavedInBackup{false};
     bool stopping = false;
     std::condition_variable wake;
     std::condition_variable flushed;
@@ -160,19 +162,23 @@ struct PrefsSharedState {
     // Outside the lock, after a failed save. When only the save file is out of reach (read-only or
     // immutable) the backup beside it still takes the newest state, marked newer, so the next
     // start has it even if this run ends before the save works again.
-    void KeepInBackup() {
-        if (!blockedReason.empty()) return;
+    // Returns whether the backup now holds the snapshot.
+    bool KeepInBackup() {
+        if (!blockedReason.empty()) return false;
         std::string error;
         if (WritePrefsFileAtomically(paths.backup, snapshot, error, PrefsJournal::Plain,
                                      saveCount + 1)) {
             ++saveCount;
             keptInBackupWarned = false;
             backupGeneration.reset();  // the next good save refreshes it as usual
-        } else if (!keptInBackupWarned) {
+            return true;
+        }
+        if (!keptInBackupWarned) {
             keptInBackupWarned = true;
             PrefsLog(PrefsLogLevel::Warning, "could not keep the unsaved progress in the backup " +
                                                  paths.backup + " either: " + error);
         }
+        return false;
     }
 
     // Outside the lock, after a save: the backup is written only from a state that was just
@@ -214,7 +220,7 @@ struct PrefsSharedState {
                 std::string error;
                 ok = SaveSnapshot(error);
                 ReportOutcome(ok, error);
-                if (!ok) KeepInBackup();
+                unsavedInBackup.store(!ok && KeepInBackup(), std::memory_order_relaxed);
                 lock.lock();
                 if (ok)
                     savedGeneration = generation;
@@ -342,10 +348,16 @@ bool PreferencesStore::Close() {
         // alive and finishes on its own if it can.
         _writer.detach();
     }
+    // A final save that did not finish may have left the backup behind the last changes too.
+    _closeKeptInBackup =
+        !_closeResult && !timedOut && _shared->unsavedInBackup.load(std::memory_order_relaxed);
     if (!_closeResult)
-        PrefsLog(PrefsLogLevel::Error, "preferences could not be saved to " + _shared->paths.main +
-                                           " at exit: " + error +
-                                           "; changes since the last save are lost");
+        PrefsLog(
+            PrefsLogLevel::Error,
+            "preferences could not be saved to " + _shared->paths.main + " at exit: " + error +
+                (_closeKeptInBackup ? "; every change is kept in the backup " +
+                                          _shared->paths.backup + ", which the next start reads"
+                                    : "; changes since the last save are lost"));
     return _closeResult;
 }
 
@@ -356,6 +368,11 @@ void PreferencesStore::RequestBackup() {
 
 bool PreferencesStore::SavesFailing() const {
     return _shared->savesFailing.load(std::memory_order_relaxed);
+}
+
+bool PreferencesStore::UnsavedKeptInBackup() const {
+    if (_closed) return _closeKeptInBackup;
+    return _shared->unsavedInBackup.load(std::memory_order_relaxed);
 }
 
 bool PreferencesStore::SavesBlocked() const {

@@ -81,13 +81,34 @@ void VehicleController::Start() {
     if (AudioSource* brake = _brakeSound.Get()) brake->SetPitch(1.4f);
 }
 
+void VehicleController::OnEnable() {
+    _enabled = true;
+    UpdateListening();
+}
+
 void VehicleController::OnDisable() {
+    _enabled = false;
+    UpdateListening();
     _physics.reset();
 }
 
 void VehicleController::SetHeldStill(bool still) {
     _heldStill = still;
     if (Rigidbody* body = Chassis()) body->SetKinematic(still);
+    UpdateListening();
+}
+
+void VehicleController::UpdateListening() {
+    const bool listens = _enabled && _controllable && !_heldStill && !_drivenFromOutside;
+    if (listens == _listening) return;
+    PlayerInput* input = PlayerInput::Of(world());
+    if (!input) return;
+    if (listens) {
+        input->AddListeningCar();
+    } else {
+        input->RemoveListeningCar();
+    }
+    _listening = listens;
 }
 
 bool VehicleController::EnsurePhysics() {
@@ -125,10 +146,7 @@ float VehicleController::SpeedKmh() const {
 VehicleInputs VehicleController::ReadInputs() const {
     if (_drivenFromOutside) return _outsideInputs;
     if (!_controllable) return {};
-    if (PlayerInput* input = PlayerInput::Of(world())) {
-        input->NoteCarListening(world().time().unscaledTime);
-        return input->car();
-    }
+    if (PlayerInput* input = PlayerInput::Of(world())) return input->car();
     return {};
 }
 

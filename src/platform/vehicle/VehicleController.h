@@ -59,10 +59,16 @@ class VehicleController : public VehiclePart {
 
     // A car that cannot be controlled ignores the player and changes no gear.
     bool IsControllable() const { return _controllable; }
-    void SetControllable(bool controllable) { _controllable = controllable; }
+    void SetControllable(bool controllable) {
+        _controllable = controllable;
+        UpdateListening();
+    }
     // Driven from outside: the car follows SetOutsideInputs instead of the player.
     bool IsDrivenFromOutside() const { return _drivenFromOutside; }
-    void SetDrivenFromOutside(bool outside) { _drivenFromOutside = outside; }
+    void SetDrivenFromOutside(bool outside) {
+        _drivenFromOutside = outside;
+        UpdateListening();
+    }
     void SetOutsideInputs(const VehicleInputs& inputs) { _outsideInputs = inputs; }
     // Held still: the chassis does not move (a car on show).
     bool IsHeldStill() const { return _heldStill; }
@@ -89,6 +95,7 @@ class VehicleController : public VehiclePart {
 
     void Start() override;
     void FixedUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnCollisionEnter(const Collision& collision) override;
 
@@ -101,6 +108,8 @@ class VehicleController : public VehiclePart {
     void DriveStep(float dt);
     void RaiseTypeChanged(TypeOfRace type);
     VehicleInputs ReadInputs() const;
+    // Counts the car in or out of the player's controls as its state now says.
+    void UpdateListening();
     Rigidbody* Chassis() const;
     bool EnsurePhysics();
 
@@ -112,6 +121,8 @@ class VehicleController : public VehiclePart {
     bool _controllable = true;
     bool _drivenFromOutside = false;
     bool _heldStill = false;
+    bool _enabled = false;    // between OnEnable and OnDisable
+    bool _listening = false;  // counted in the world's PlayerInput
     VehicleInputs _outsideInputs;
     VehicleInputs _inputs;
     float _steer = 0.0f;  // eased towards the asked steer

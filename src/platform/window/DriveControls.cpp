@@ -196,9 +196,9 @@ bool DriveControls::Covers(glm::vec2 drawablePoint) const {
 
 void DriveControls::Draw(World& world, ImDrawList& list, ImFont* font, float width, float height) {
     PlayerInput* input = PlayerInput::Of(world);
-    // Paused, the pedals go at once: the pause panel (or an advertisement) owns the screen.
-    _shown =
-        input && input->IsCarListening(world.time().unscaledTime) && world.time().timeScale > 0.0f;
+    // Paused, under a result panel or the loading overlay, the pedals go at once: that screen
+    // owns the pointer.
+    _shown = input && input->CanPlayerDrive(world);
     _drawable = {width, height};
     _screen.Layout(width, height);
     if (!_shown) return;
