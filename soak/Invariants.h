@@ -44,6 +44,8 @@ class InvariantWatch : public platform::FrameSystem {
     ~InvariantWatch() override;
     void EndFrame(platform::World& world) override;
 
+    // A promise broken where the frame cannot see it (a mission's outcome against its reward).
+    void Fail(std::string what) { Break(std::move(what)); }
     // The first broken promise, with the frame it broke in; empty while all hold.
     const std::string& Violation() const { return _violation; }
     const Peaks& Seen() const { return _peaks; }

@@ -35,6 +35,12 @@ Action RandomPlayer::NextAction(const Situation& seen) {
     std::vector<std::string>& lines = action.lines;
     if (seen.closable && Chance(0.8)) {
         lines.push_back(Chance(0.5) ? "rewarded complete" : "click-label \"Close\"");
+    } else if (seen.skip && Chance(0.7)) {
+        lines.push_back("click-label \"Skip\"");
+    } else if (seen.result != MissionResult::None) {
+        lines = ResultAction(seen.scene, seen.result);
+    } else if (seen.zonePanel && !seen.mission && Chance(0.7)) {
+        lines = {"click ZonePanel/Card/Start", "wait 1"};
     } else if (seen.prizeToClaim) {
         lines.push_back("click ClaimPanel/Panel/TakeButton");
     } else if (seen.prizeCase) {
@@ -63,6 +69,8 @@ Action RandomPlayer::NextAction(const Situation& seen) {
         action.load = Chance(0.8) ? "Garage" : "ProvingGround";
         lines.push_back("wait 0.5");
         lines.push_back("until-scene " + action.load + " 30");
+    } else if (seen.car && MissionAction(seen, action)) {
+        // the aim's lines are set
     } else if (seen.car && (seen.scene == "ProvingGround" || Chance(0.8))) {
         action.drives = true;
         action.drive = Driving(seen.nearEdge);
@@ -74,6 +82,44 @@ Action RandomPlayer::NextAction(const Situation& seen) {
     }
     lines.push_back(Pause());
     return action;
+}
+
+bool RandomPlayer::MissionAction(const Situation& seen, Action& action) {
+    if (seen.mission && !seen.skip) {
+        // (While the opening sweep runs the car is not yet at the mission's start.)
+        const double roll = Uniform(0, 1);
+        if (roll < 0.3) {
+            // Parked in the bay with the brake on: the countdown runs out and the mission is won.
+            action.aim = Aim::Win;
+            action.lines = {"wait 5"};
+        } else if (roll < 0.55) {
+            action.aim = Aim::Lose;
+            action.lines = {"wait 3"};
+        }
+    } else if (seen.cityZones && Chance(0.2)) {
+        action.aim = Aim::Zone;
+        action.lines = {"wait 1", "click ZonePanel/Card/Start", "wait 1"};
+    }
+    action.pick = static_cast<unsigned>(Pick(1 << 16));
+    return action.aim != Aim::None;
+}
+
+std::vector<std::string> RandomPlayer::ResultAction(const std::string& scene,
+                                                    MissionResult result) {
+    if (scene == "City") {
+        // Driving on is the way back to free roam; trying again replays the mission.
+        if (Chance(0.8)) return {"click MissionResult/Panel/DriveOn", "wait 0.5"};
+        return {"click MissionResult/Panel/Restart", "wait 1"};
+    }
+    const std::string panel = result == MissionResult::Won ? "WinPanel" : "LosePanel";
+    switch (Pick(result == MissionResult::Won ? 3 : 2)) {
+        case 0:
+            return {"click " + panel + "/Panel/Restart", "wait 1"};
+        case 1:
+            return {"click " + panel + "/Panel/Back", "until-scene Garage 30"};
+        default:
+            return {"click WinPanel/Panel/Next", "wait 1", "until-scene Carier 30"};
+    }
 }
 
 DriveStep RandomPlayer::Driving(bool nearEdge) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "MissionPlay.h"
+
 namespace cardrive::soak {
 
 // What the player sees before choosing: the scene, and what is open over it.
@@ -18,9 +20,14 @@ struct Situation {
     bool prizeCase = false;
     bool prizeToClaim = false;
     bool settings = false;
-    bool car = false;       // a car the player drives
-    bool nearEdge = false;  // it is close to where the ground ends
-    bool carFell = false;   // it drove off the ground's edge and is falling
+    bool car = false;                            // a car the player drives
+    bool nearEdge = false;                       // it is close to where the ground ends
+    bool carFell = false;                        // it drove off the ground's edge and is falling
+    bool skip = false;                           // a mission's opening camera sweep can be skipped
+    bool mission = false;                        // a mission is in play
+    bool cityZones = false;                      // the city shows mission zones to drive into
+    bool zonePanel = false;                      // a zone's start panel is up
+    MissionResult result = MissionResult::None;  // a mission's win or lose panel is up
 };
 
 // The player's hands on the car for the length of the action's lines, after an optional start
@@ -40,6 +47,8 @@ struct Action {
     std::string load;                // a scene to load first, where no button leads there
     bool drives = false;
     DriveStep drive;
+    Aim aim = Aim::None;  // a mission won, lost or started on purpose
+    unsigned pick = 0;    // which prop or zone the aim is at
 };
 
 class RandomPlayer {
@@ -54,6 +63,8 @@ class RandomPlayer {
     std::vector<std::string> PrizeCaseAction();
     std::vector<std::string> SettingsAction();
     std::vector<std::string> DrivingSceneAction(const std::string& scene);
+    std::vector<std::string> ResultAction(const std::string& scene, MissionResult result);
+    bool MissionAction(const Situation& seen, Action& action);
     DriveStep Driving(bool nearEdge);
     std::string Pause();
     double Uniform(double low, double high);

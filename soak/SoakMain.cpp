@@ -16,6 +16,7 @@
 
 #include "GameEngine.h"
 #include "Invariants.h"
+#include "MissionPlay.h"
 #include "RandomPlay.h"
 #include "ScriptRunner.h"
 #include "platform/assets/AssetSystem.h"
@@ -87,14 +88,32 @@ bool TakeTheWheel(platform::World& world, const soak::DriveStep& step, std::ostr
     return true;
 }
 
+const char* AimName(soak::Aim aim) {
+    switch (aim) {
+        case soak::Aim::Win:
+            return "win: parked in the bay";
+        case soak::Aim::Lose:
+            return "loss: into a prop";
+        case soak::Aim::Zone:
+            return "start: into a zone";
+        default:
+            return "none";
+    }
+}
+
 bool Shows(platform::World& world, const char* name) {
     platform::GameObject* object = world.Find(name);
     return object && object->ActiveInHierarchy() && !object->IsDestroyPending();
 }
 
-soak::Situation Look(GameEngine& engine, const soak::InvariantWatch& watch) {
+soak::Situation Look(GameEngine& engine, const soak::InvariantWatch& watch,
+                     const soak::MissionView& missions) {
     platform::World& world = engine.world();
     soak::Situation seen;
+    seen.mission = missions.running != nullptr;
+    seen.result = missions.result;
+    seen.cityZones = !missions.zones.empty();
+    seen.zonePanel = missions.zonePanel;
     seen.scene = engine.scenes().ActiveSceneName();
     seen.itemShop = Shows(world, "ItemShop");
     seen.colourShop = Shows(world, "ColorShop");
@@ -111,7 +130,9 @@ soak::Situation Look(GameEngine& engine, const soak::InvariantWatch& watch) {
     world.FindObjectsOfType(buttons, false);
     for (platform::Button* button : buttons) {
         platform::Text* label = button->gameObject().GetComponentInChildren<platform::Text>(true);
-        if (button->IsOperable() && label && label->text() == "Close") seen.closable = true;
+        if (!button->IsOperable() || !label) continue;
+        if (label->text() == "Close") seen.closable = true;
+        if (label->text() == "Skip") seen.skip = true;
     }
     return seen;
 }
@@ -145,6 +166,7 @@ int main(int argc, char** argv) {
                 engine.prefs(), engine.assets(), soak::Bounds{})));
 
         soak::RandomPlayer player(args.seed);
+        soak::MissionReferee referee;
         std::ofstream record(args.record);
         record << "# soak --seed " << args.seed << "\n";
         std::ostringstream out, err;
@@ -158,7 +180,8 @@ int main(int argc, char** argv) {
         std::string lastScene;
         int lastMoney = engine.prefs().GetInt("Money", 3000);
         while (engine.world().time().unscaledTime < end && watch->Violation().empty()) {
-            const soak::Situation seen = Look(engine, *watch);
+            const soak::MissionView missions = soak::SeeMissions(engine.world());
+            const soak::Situation seen = Look(engine, *watch, missions);
             offTheEdge += seen.carFell;
             sceneChanges += seen.scene != lastScene;
             lastScene = seen.scene;
@@ -170,8 +193,19 @@ int main(int argc, char** argv) {
                 record << "# load " << action.load << "\n";
                 engine.scenes().LoadSceneAsync(action.load);
             }
+            bool aimed = false;
+            if (action.aim != soak::Aim::None) {
+                platform::VehicleController* car = DrivenCar(engine.world());
+                platform::PlayerInput* input = platform::PlayerInput::Of(engine.world());
+                if (car && input) {
+                    referee.Before(engine.world(), engine.prefs(), action.aim);
+                    aimed = soak::TakeAim(engine.world(), *car, *input, missions, action.aim,
+                                          action.pick);
+                    record << "# aim " << AimName(action.aim) << " (" << action.pick << ")\n";
+                }
+            }
             const bool driving =
-                action.drives && TakeTheWheel(engine.world(), action.drive, record);
+                aimed || (action.drives && TakeTheWheel(engine.world(), action.drive, record));
             drives += driving;
             std::string text;
             for (const std::string& line : action.lines) text += line + "\n";
@@ -180,6 +214,24 @@ int main(int argc, char** argv) {
             if (app::RunScript(engine.world(), step, "step", host) != app::ScriptPassed) {
                 ++refused;
                 if (verbose) std::fprintf(stderr, "%s", err.str().c_str());
+            }
+            if (aimed) {
+                if (verbose) {
+                    const soak::MissionView after = soak::SeeMissions(engine.world());
+                    platform::GameObject* reason = engine.world().Find("LosePanel/Panel/Reason");
+                    if (!reason) reason = engine.world().Find("MissionResult/Panel/Reason");
+                    auto* text = reason ? reason->GetComponent<platform::Text>() : nullptr;
+                    std::fprintf(stderr, "aim %s at %s: %s %s\n", AimName(action.aim),
+                                 missions.kind.c_str(),
+                                 after.result == soak::MissionResult::Won    ? "won"
+                                 : after.result == soak::MissionResult::Lost ? "lost"
+                                                                             : "no outcome",
+                                 text ? text->text().c_str() : "");
+                }
+                const std::string broken = referee.After(engine.world(), engine.prefs());
+                if (!broken.empty()) watch->Fail(broken);
+            } else {
+                referee.CountUnaimed(missions, soak::SeeMissions(engine.world()));
             }
             // Done at the wheel, the player stops the car before the next thing (a car left
             // rolling would leave the proving ground over its edge); hands off without a car.
@@ -204,6 +256,7 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(args.seed), engine.world().time().unscaledTime / 60.0,
             watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, offTheEdge,
             peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
+        referee.Print(stdout);
         if (!watch->Violation().empty()) {
             std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",
                         watch->Violation().c_str(), args.record.c_str(),

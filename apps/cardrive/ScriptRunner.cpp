@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -145,6 +146,7 @@ class Runner {
                 {"rewarded", {&Runner::Rewarded, {1, 1}}},
                 {"dump-prefs", {&Runner::DumpPrefs, {1, 1}}},
                 {"log", {&Runner::LogLine, {0, 99}}},
+                {"log-prefs", {&Runner::LogPrefs, {1, 99}}},
                 {"mark", {&Runner::Mark, {0, 0}}},
                 {"expect-elapsed", {&Runner::ExpectElapsed, {2, 2}}},
             };
@@ -592,6 +594,28 @@ class Runner {
         *_out << "[" << FormatNumber(_world.time().unscaledTime) << " s, " << ActiveScene() << "] "
               << text << "\n";
         return Outcome::Ok();
+    }
+
+    // One line with the stored values of the keys, as they are at this moment, for a harness
+    // that stamps the line and later compares it with what survived a kill.
+    Outcome LogPrefs(const Args& a) {
+        PreferencesStore* prefs = nullptr;
+        if (Outcome o = Prefs(prefs); o.code) return o;
+        const auto snapshot = prefs->Snapshot();
+        std::string text = "prefs";
+        for (const std::string& key : a) {
+            text += " " + Quote(key);
+            auto it = std::find_if(snapshot.begin(), snapshot.end(),
+                                   [&](const auto& entry) { return entry.first == key; });
+            if (it == snapshot.end()) {
+                text += " absent -";
+            } else if (const int* i = std::get_if<int>(&it->second)) {
+                text += " int " + std::to_string(*i);
+            } else {
+                text += " float " + FormatNumber(std::get<float>(it->second));
+            }
+        }
+        return LogLine({text});
     }
 
     World& _world;
