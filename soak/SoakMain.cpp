@@ -197,13 +197,14 @@ int main(int argc, char** argv) {
             if (action.aim != soak::Aim::None) {
                 platform::VehicleController* car = DrivenCar(engine.world());
                 platform::PlayerInput* input = platform::PlayerInput::Of(engine.world());
-                if (car && input) {
-                    referee.Before(engine.world(), engine.prefs(), action.aim);
-                    aimed = soak::TakeAim(engine.world(), *car, *input, missions, action.aim,
-                                          action.pick);
+                aimed =
+                    car && input &&
+                    soak::TakeAim(engine.world(), *car, *input, missions, action.aim, action.pick);
+                if (aimed)
                     record << "# aim " << AimName(action.aim) << " (" << action.pick << ")\n";
-                }
             }
+            referee.Before(engine.world(), engine.prefs(), aimed ? action.aim : soak::Aim::None,
+                           seen.scene);
             const bool driving =
                 aimed || (action.drives && TakeTheWheel(engine.world(), action.drive, record));
             drives += driving;
@@ -215,24 +216,17 @@ int main(int argc, char** argv) {
                 ++refused;
                 if (verbose) std::fprintf(stderr, "%s", err.str().c_str());
             }
-            if (aimed) {
-                if (verbose) {
-                    const soak::MissionView after = soak::SeeMissions(engine.world());
-                    platform::GameObject* reason = engine.world().Find("LosePanel/Panel/Reason");
-                    if (!reason) reason = engine.world().Find("MissionResult/Panel/Reason");
-                    auto* text = reason ? reason->GetComponent<platform::Text>() : nullptr;
-                    std::fprintf(stderr, "aim %s at %s: %s %s\n", AimName(action.aim),
-                                 missions.kind.c_str(),
-                                 after.result == soak::MissionResult::Won    ? "won"
-                                 : after.result == soak::MissionResult::Lost ? "lost"
-                                                                             : "no outcome",
-                                 text ? text->text().c_str() : "");
-                }
-                const std::string broken = referee.After(engine.world(), engine.prefs());
-                if (!broken.empty()) watch->Fail(broken);
-            } else {
-                referee.CountUnaimed(missions, soak::SeeMissions(engine.world()));
+            if (aimed && verbose) {
+                const soak::MissionView after = soak::SeeMissions(engine.world());
+                std::fprintf(stderr, "aim %s at %s: %s\n", AimName(action.aim),
+                             missions.kind.c_str(),
+                             after.result == soak::MissionResult::Won    ? "won"
+                             : after.result == soak::MissionResult::Lost ? "lost"
+                                                                         : "no outcome");
             }
+            const std::string broken =
+                referee.After(engine.world(), engine.prefs(), engine.scenes().ActiveSceneName());
+            if (!broken.empty()) watch->Fail(broken);
             // Done at the wheel, the player stops the car before the next thing (a car left
             // rolling would leave the proving ground over its edge); hands off without a car.
             if (auto* input = platform::PlayerInput::Of(engine.world())) {
