@@ -59,8 +59,9 @@ class PreferencesStore {
     // memory and the writer keeps retrying. Cheap enough to ask every frame.
     bool SavesFailing() const;
     // True while saves fail but the backup beside the save took every change up to the last
-    // attempt (only the save file itself is out of reach): the next start reads it, so nothing is
-    // lost. After Close, whether that held for the final save.
+    // attempt (a read-only or immutable save file; on a full disk only if the failed save gave
+    // back room): the next start reads it, so nothing is lost. After Close, whether that held for
+    // the final save.
     bool UnsavedKeptInBackup() const;
     // True when this run must not write the save at all (it could not be read, or set aside);
     // the restore notice has told the player.

@@ -254,6 +254,20 @@ void VehicleController::DriveStep(float dt) {
     const bool parking = noPedal && std::abs(forwardKmh) < kParkKmh * 3.0f;
 
     const std::size_t count = _physics->WheelCount();
+    DriftAssist::Motion motion;
+    motion.forwardSpeed = _physics->ForwardSpeed();
+    motion.sidewaysSpeed = _physics->SidewaysSpeed();
+    for (std::size_t i = kRearWheel; i < std::min(count, _wheels.size()); ++i)
+        motion.rearGrounded = motion.rearGrounded || (_wheels[i] && _wheels[i]->IsGrounded());
+    VehicleInputs eased = _inputs;
+    eased.steer = _steer;
+    const DriftAssist::Help help =
+        _drift.Step(motion, eased, _handling, _physics->YawRate(), _physics->FrontReach(), dt);
+    // In a slide the front wheels are the assist's: the player's steering picks the angle, and
+    // a lock of its own on top would throw the nose straight at once.
+    const bool sliding = _drift.IsSliding();
+    const float steerDegrees = sliding ? glm::degrees(help.followSteer) : _steer * lock;
+
     const bool allDriven = _handling.drive == DriveType::All;
     const std::size_t driven =
         allDriven ? count : std::max<std::size_t>(1, count > 2 ? count - 2 : count);
@@ -262,8 +276,10 @@ void VehicleController::DriveStep(float dt) {
         VehicleWheel* wheel = i < _wheels.size() ? _wheels[i].Get() : nullptr;
         VehiclePhysics::WheelCommand c;
         c.radius = wheel ? wheel->radius() : 0.35f;
-        c.steerDegrees = rear ? 0.0f : _steer * lock;
-        c.grip = rear ? _handling.rearGrip : _handling.frontGrip;
+        c.steerDegrees =
+            rear ? 0.0f
+                 : std::clamp(steerDegrees, -_handling.maxSteerAngle, _handling.maxSteerAngle);
+        c.grip = rear ? help.rearGrip : _handling.frontGrip;
         if (allDriven || rear || count <= 2)
             c.driveForce = _driveForce / static_cast<float>(driven);
         c.brakeForce = brake * _handling.brakeForce / static_cast<float>(count) +
@@ -272,13 +288,14 @@ void VehicleController::DriveStep(float dt) {
             c.brakeForce = std::max(c.brakeForce, _handling.brakeForce / static_cast<float>(count));
         if (rear && _inputs.handbrake > 0.0f) {
             c.brakeForce += _inputs.handbrake * _handling.handbrakeForce * 0.5f;
-            c.grip = _handling.rearGrip +
-                     (_handling.handbrakeGrip - _handling.rearGrip) * _inputs.handbrake;
+            c.grip = help.rearGrip + (_handling.handbrakeGrip - help.rearGrip) * _inputs.handbrake;
             c.driveForce = 0.0f;
         }
         if (c.driveForce != 0.0f) c.brakeForce = 0.0f;
         _physics->Apply(i, c, dt);
     }
+
+    _physics->Turn(help.yawAcceleration);
 
     // Air drag grows with the square of speed, so the power runs out at the top speed.
     Rigidbody* body = Chassis();
@@ -286,6 +303,9 @@ void VehicleController::DriveStep(float dt) {
     const float topSpeed = std::max(_handling.topSpeed / 3.6f, 1.0f);
     const float dragFactor = _handling.power * 1000.0f / (topSpeed * topSpeed * topSpeed);
     body->AddForce(-velocity * glm::length(velocity) * dragFactor);
+    const float travel = glm::length(velocity);
+    if (help.push > 0.0f && travel > 0.0f)
+        body->AddForce(velocity / travel * help.push, ForceMode::Acceleration);
 
     if (AudioSource* wind = _windSound.Get()) {
         wind->SetVolume(std::clamp((speedKmh - 40.0f) / 160.0f, 0.0f, 0.6f));
@@ -309,6 +329,7 @@ void VehicleController::Teleport(const glm::vec3& position, const glm::quat& rot
     body->SetVelocity(rotation * glm::vec3(0, 0, kmh / 3.6f));
     body->SetAngularVelocity(glm::vec3(0.0f));
     _steer = 0.0f;
+    _drift.Reset();
     if (EnsurePhysics()) {
         _physics->ResetSuspension();
         for (std::size_t i = 0; i < std::min(_wheels.size(), _physics->WheelCount()); ++i) {

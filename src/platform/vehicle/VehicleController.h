@@ -10,6 +10,7 @@
 #include "platform/data/DataRecord.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/vehicle/DriftAssist.h"
 #include "platform/vehicle/Drivetrain.h"
 #include "platform/vehicle/TypeOfRace.h"
 #include "platform/vehicle/VehicleHandling.h"
@@ -30,7 +31,8 @@ using onTypeChanged = std::function<void(TypeOfRace _type)>;
 // drive on the rear or all wheels, brakes, a rear handbrake, a gearbox and engine sounds.
 // Each physics step: engine and its sound, the wheels' own steps, gearbox and clutch (while the
 // car can be controlled), anti-roll bars, then the ground test and the slip test that classify
-// the driving style, then steering, brakes and drive for the simulation's step.
+// the driving style, then steering, brakes and drive for the simulation's step, with the
+// slide assist (DriftAssist) steering the front wheels and steadying the chassis in a slide.
 // The engine layer knows nothing of the game's records, so the shop record and the tune handler
 // are kept as their engine bases and the game casts them to its own types (garage/CarAccess.h).
 class VehicleController : public VehiclePart {
@@ -129,6 +131,7 @@ class VehicleController : public VehiclePart {
     float _driveForce = 0.0f;
     bool _brakeHeldFromMotion = false;
     Drivetrain _drivetrain;
+    DriftAssist _drift;
 
     Event<TypeOfRace> OnTypeChanged;
     bool _isGrounded = true;

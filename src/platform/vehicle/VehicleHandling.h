@@ -22,6 +22,12 @@ struct VehicleHandling {
     float frontGrip = 2.2f;            // tyre friction
     float rearGrip = 2.1f;
     float handbrakeGrip = 0.55f;  // rear tyre friction while the handbrake is on
+    // A held slide: the rear's friction while sliding on the throttle, the angle the nose holds
+    // from the travel with the steering straight, and how briskly the car finds that angle
+    // (rad/s; higher is twitchier).
+    float driftGrip = 1.1f;
+    float driftAngle = 28.0f;
+    float driftResponse = 3.5f;
     float suspensionRestLength = 0.3f;
     float suspensionStiffness = 30.0f;  // per kg of car: 4 wheels sag 9.81 / (4 x this) m
     float suspensionDamping = 4.0f;
@@ -42,6 +48,9 @@ struct VehicleHandling {
             .Field("frontGrip", &VehicleHandling::frontGrip)
             .Field("rearGrip", &VehicleHandling::rearGrip)
             .Field("handbrakeGrip", &VehicleHandling::handbrakeGrip)
+            .Field("driftGrip", &VehicleHandling::driftGrip)
+            .Field("driftAngle", &VehicleHandling::driftAngle)
+            .Field("driftResponse", &VehicleHandling::driftResponse)
             .Field("suspensionRestLength", &VehicleHandling::suspensionRestLength)
             .Field("suspensionStiffness", &VehicleHandling::suspensionStiffness)
             .Field("suspensionDamping", &VehicleHandling::suspensionDamping)

@@ -110,6 +110,29 @@ float VehiclePhysics::ForwardSpeed() const {
     return body->getLinearVelocity().dot(forward);
 }
 
+float VehiclePhysics::SidewaysSpeed() const {
+    const btVector3 right = body->getWorldTransform().getBasis().getColumn(0);
+    return body->getLinearVelocity().dot(right);
+}
+
+float VehiclePhysics::YawRate() const {
+    const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
+    return body->getAngularVelocity().dot(up);
+}
+
+float VehiclePhysics::FrontReach() const {
+    if (wheels.empty()) return 0.0f;
+    return wheels.front().connection.z - centerOfMass.z;
+}
+
+void VehiclePhysics::Turn(float yawAcceleration) {
+    if (yawAcceleration == 0.0f) return;
+    const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
+    const btScalar inverse = up.dot(body->getInvInertiaTensorWorld() * up);
+    if (inverse <= btScalar(0)) return;
+    body->applyTorque(up * (yawAcceleration / inverse));
+}
+
 WheelContact VehiclePhysics::Contact(std::size_t i) const {
     const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(i));
     WheelContact c;

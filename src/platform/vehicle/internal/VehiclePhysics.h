@@ -37,7 +37,14 @@ struct VehiclePhysics {
     float Compression(std::size_t wheel) const;
     void Apply(std::size_t wheel, const WheelCommand& command, float dt);
     void PushAt(std::size_t wheel, float upForce);
-    float ForwardSpeed() const;  // m/s along the car
+    float ForwardSpeed() const;   // m/s along the car
+    float SidewaysSpeed() const;  // m/s across the car, + to its right
+    float YawRate() const;        // rad/s about the car's up, + turning right
+    // How far ahead of the centre of mass the front wheels are fixed (m).
+    float FrontReach() const;
+    // Turns the chassis about its up axis with an angular acceleration (rad/s², + right),
+    // whatever its inertia.
+    void Turn(float yawAcceleration);
     void ResetSuspension();
 
     btRigidBody* body = nullptr;

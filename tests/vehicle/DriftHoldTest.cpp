@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "DrivingFixture.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace cardrive::testing {
+namespace {
+
+using platform::TypeOfRace;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Drifts round the proving ground's circle the way a player would: a handbrake flick at its
+// edge, then throttle with counter-steer, then hands off.
+class DriftHoldTest : public DrivingFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    // The nose's turn from the direction of travel, degrees, + pointing right of it.
+    float SlideDegrees() const {
+        const glm::vec3 v = Car()->gameObject().GetComponent<platform::Rigidbody>()->velocity();
+        const glm::vec3 forward = Car()->transform().Forward();
+        const glm::vec3 right = Car()->transform().Right();
+        return glm::degrees(std::atan2(-glm::dot(v, right), glm::dot(v, forward)));
+    }
+    float YawRate() const {
+        const glm::vec3 w =
+            Car()->gameObject().GetComponent<platform::Rigidbody>()->angularVelocity();
+        return glm::dot(w, Car()->transform().Up());
+    }
+    float RearRightSlip() const { return std::abs(Car()->wheels()[3]->groundHit().sidewaysSlip); }
+
+    // Into the circle: up to speed on the run-in, then the flick of the handbrake to the left.
+    void FlickIntoTheCircle() {
+        TeleportTo("DriftStart", 60.0f);
+        Hold(0.4f);
+        Seconds(1.2f);
+        Hold(0.3f, -1.0f, 0.0f, 1.0f);
+        Frames(24);
+    }
+};
+
+TEST_P(DriftHoldTest, ThrottleAndCounterSteerHoldADriftThatEndsWhenLetGo) {
+    Drive(GetParam());
+    FlickIntoTheCircle();
+
+    // Throttle held; the steering catches the nose when it swings further than it should.
+    float drifting = 0.0f;
+    float longest = 0.0f;
+    float widestSlide = 0.0f;
+    float fastestYaw = 0.0f;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        const float over = std::abs(SlideDegrees()) - 25.0f;
+        Hold(0.7f, std::clamp(0.3f + over / 25.0f, 0.0f, 1.0f));
+        Frames(1);
+        const bool sliding = RearRightSlip() > 0.25f && Car()->_raceType == TypeOfRace::Drift;
+        drifting = sliding ? drifting + kStep : 0.0f;
+        longest = std::max(longest, drifting);
+        widestSlide = std::max(widestSlide, std::abs(SlideDegrees()));
+        fastestYaw = std::max(fastestYaw, std::abs(YawRate()));
+    }
+    EXPECT_GE(longest, 4.0f) << "the drift was not held";
+    EXPECT_LT(widestSlide, 90.0f) << "spun: the nose turned past the travel";
+    EXPECT_LT(fastestYaw, 2.5f) << "rad/s: the car whipped round";
+    EXPECT_GT(Car()->SpeedKmh(), 25.0f) << "the slide ate the speed";
+
+    // Hands off: grip comes back within a second and a half, pointing along the travel, and
+    // the car does not snap the other way afterwards.
+    Hold(0.0f);
+    float regripped = -1.0f;
+    float worstAfter = 0.0f;
+    for (int frame = 1; frame <= 150; ++frame) {
+        Frames(1);
+        if (regripped < 0.0f && Car()->_raceType == TypeOfRace::Drive &&
+            std::abs(SlideDegrees()) < 15.0f)
+            regripped = frame * kStep;
+        if (regripped >= 0.0f) worstAfter = std::max(worstAfter, std::abs(SlideDegrees()));
+    }
+    EXPECT_GE(regripped, 0.0f) << "still sliding at " << SlideDegrees() << " degrees";
+    EXPECT_LE(regripped, 1.5f);
+    EXPECT_LT(worstAfter, 15.0f) << "snapped back into a slide";
+}
+
+// A handbrake turn and then the brake: one slide, one return to grip, no wobble back into a
+// slide (each wobble would end the drift's pay and start its wait again).
+TEST_P(DriftHoldTest, BrakingOutOfAHandbrakeTurnRegripsOnce) {
+    Drive(GetParam());
+    std::vector<TypeOfRace> changes;
+    Car()->SubscribeOnTypeChanged(nullptr, [&](TypeOfRace type) { changes.push_back(type); });
+    Car()->Teleport({0, 0, 0}, glm::quat(1, 0, 0, 0), 60.0f);
+    Hold(0.3f);
+    Seconds(0.5f);
+    Hold(0.3f, 1.0f, 0.0f, 1.0f);
+    Frames(30);
+    Hold(0.0f, 0.0f, 1.0f);
+    float widestSlide = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        // A standing car has no direction of travel to measure against.
+        if (Car()->SpeedKmh() > 5.0f) widestSlide = std::max(widestSlide, std::abs(SlideDegrees()));
+    }
+    EXPECT_LT(Car()->SpeedKmh(), 1.0f);
+    EXPECT_EQ(changes, (std::vector<TypeOfRace>{TypeOfRace::Drift, TypeOfRace::Drive}));
+    EXPECT_LT(widestSlide, 90.0f) << "spun under the brake";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCar, DriftHoldTest, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Car" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace cardrive::testing
