@@ -245,11 +245,11 @@ int main(int argc, char** argv) {
         std::printf(
             "soak: seed %llu, %.1f min of game time, %lld frames, %lld actions (%lld refused by "
             "the game as a player's would be, %lld at the wheel), %lld scene changes, %lld "
-            "changes of money, %lld cars off the ground's edge; peaks: %zu objects, %zu asset "
-            "handles, money %d, %.0f km/h\n",
+            "changes of money, %lld cars off the ground's edge, %d put back by the safety net; "
+            "peaks: %zu objects, %zu asset handles, money %d, %.0f km/h\n",
             static_cast<unsigned long long>(args.seed), engine.world().time().unscaledTime / 60.0,
             watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, offTheEdge,
-            peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
+            watch->CarsPutBack(), peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
         referee.Print(stdout);
         if (!watch->Violation().empty()) {
             std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",
