@@ -83,6 +83,31 @@ TEST_P(DriftHoldTest, ThrottleAndCounterSteerHoldADriftThatEndsWhenLetGo) {
     EXPECT_LT(worstAfter, 15.0f) << "snapped back into a slide";
 }
 
+// The steering sets the angle of a held slide: into the slide opens it, against it closes it,
+// and the slide holds either way.
+TEST_P(DriftHoldTest, SteeringIntoTheSlideOpensItsAngleAndCounterSteerClosesIt) {
+    Drive(GetParam());
+    FlickIntoTheCircle();
+    ASSERT_EQ(Car()->_raceType, TypeOfRace::Drift);
+    std::vector<TypeOfRace> changes;
+    Car()->SubscribeOnTypeChanged(nullptr, [&](TypeOfRace type) { changes.push_back(type); });
+    // The slide is to the left: steering left is into it.
+    auto heldAngle = [&](float steer) {
+        Hold(0.7f, steer);
+        Seconds(1.5f);
+        float sum = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            Frames(1);
+            sum += std::abs(SlideDegrees());
+        }
+        return sum / 30.0f;
+    };
+    const float into = heldAngle(-0.8f);
+    const float counter = heldAngle(0.8f);
+    EXPECT_GT(into, counter + 8.0f) << "into " << into << " degrees, against " << counter;
+    EXPECT_TRUE(changes.empty()) << "the slide let go on the way from one angle to the other";
+}
+
 // A handbrake turn and then the brake: one slide, one return to grip, no wobble back into a
 // slide (each wobble would end the drift's pay and start its wait again).
 TEST_P(DriftHoldTest, BrakingOutOfAHandbrakeTurnRegripsOnce) {

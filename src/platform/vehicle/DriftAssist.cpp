@@ -20,13 +20,20 @@ constexpr float kStraightAngle = 3.0f * kDegree;
 constexpr float kStraightRate = 0.35f;  // rad/s
 constexpr float kMinSpeed = 2.0f;       // m/s: below this the angle of travel means nothing
 // Steering into the slide opens it this far beyond the car's own angle, steering against it
-// closes it this far; the steering range keeps a held slide a slide either way.
+// closes it this far, but never below the angle where the rear would stop sliding: a held
+// slide stays a slide whichever way the player steers.
 constexpr float kIntoAngle = 15.0f * kDegree;
 constexpr float kCounterAngle = 12.0f * kDegree;
+constexpr float kMinHeldAngle = 17.0f * kDegree;
+constexpr float kMaxHeldAngle = 42.0f * kDegree;  // wider, the slide eats the speed
 constexpr float kHeldThrottle = 0.15f;
 constexpr float kFlickSteer = 0.5f;
-constexpr float kMaxSwing = 1.5f;  // rad/s the nose swings at most against the travel
-constexpr float kDamping = 0.9f;   // of the critical, so the angle settles without swinging
+constexpr float kMaxSwing = 1.5f;       // rad/s the nose swings at most against the travel
+constexpr float kShortfallGain = 1.5f;  // 1/s
+constexpr float kShortfallNear = 6.0f * kDegree;
+constexpr float kHeldStraightSeconds = 0.3f;
+constexpr float kMaxShortfall = 0.06f;  // rad·s: worth 5° of angle at most
+constexpr float kDamping = 0.9f;        // of the critical, so the angle settles without swinging
 constexpr float kMaxYawAcceleration = 6.0f;  // rad/s², a hand on the car, not a new physics
 // Outside a slide the car is only steadied once its nose starts to wander from the travel.
 constexpr float kSteadyFrom = 1.5f * kDegree;
@@ -73,10 +80,17 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     if (!_sliding && kmh > kStartKmh && (std::abs(angle) > kStartAngle || flick)) {
         _sliding = true;
         _entrySpeed = speed;
+        _shortfall = 0.0f;
+        _straightFor = 0.0f;
         _side = std::abs(angle) > kStartAngle ? Sign(angle) : Sign(inputs.steer);
     }
-    if (_sliding && (kmh < kEndKmh || (!handbrake && std::abs(angle) < kStraightAngle &&
-                                       std::abs(rate) < kStraightRate))) {
+    // On the throttle a swing through straight (steering from one angle to another) is not the
+    // end of the slide: only running straight for a moment is.
+    const bool held = inputs.throttle > kHeldThrottle && inputs.brake <= 0.0f;
+    _straightFor = std::abs(angle) < kStraightAngle ? _straightFor + dt : 0.0f;
+    const bool straight = std::abs(angle) < kStraightAngle && std::abs(rate) < kStraightRate &&
+                          (!held || _straightFor >= kHeldStraightSeconds);
+    if (_sliding && (kmh < kEndKmh || (!handbrake && straight))) {
         _sliding = false;
         _settling = kSettleSeconds;
     }
@@ -96,12 +110,14 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     }
 
     if (std::abs(angle) > kStartAngle) _side = Sign(angle);
-    const bool held = inputs.throttle > kHeldThrottle && inputs.brake <= 0.0f;
     const float base = handling.driftAngle * kDegree;
     float target = 0.0f;
     if (held || handbrake) {
         const float into = std::clamp(inputs.steer * _side, -1.0f, 1.0f);
-        target = _side * (base + (into > 0.0f ? into * kIntoAngle : into * kCounterAngle));
+        const float closed = std::max(base - kCounterAngle, std::min(base, kMinHeldAngle));
+        const float open = std::max(base, std::min(base + kIntoAngle, kMaxHeldAngle));
+        target =
+            _side * (into > 0.0f ? base + into * (open - base) : base + into * (base - closed));
     }
     const float response = std::max(handling.driftResponse, 0.1f);
     help.yawAcceleration =
@@ -125,7 +141,13 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     // what turns the car. Held, the nose turns with the travel round the corner; let go, it
     // only lines up with it, so the front wheels do not keep the car turning by themselves.
     const float travelRate = held || handbrake ? yawRate - rate : 0.0f;
-    const float swing = std::clamp(response * (target - angle), -kMaxSwing, kMaxSwing);
+    // What the tyres take off the wanted swing in a long slide is made up over time, so a held
+    // slide settles at the angle asked for, not short of it.
+    // Only near the angle: on the way from one angle to another it would overshoot.
+    if (std::abs(target - angle) < kShortfallNear)
+        _shortfall = std::clamp(_shortfall + (target - angle) * dt, -kMaxShortfall, kMaxShortfall);
+    const float swing =
+        std::clamp(response * (target - angle + response * _shortfall), -kMaxSwing, kMaxSwing);
     const float wantedYawRate = travelRate + swing;
     help.followSteer =
         std::atan2(motion.sidewaysSpeed + wantedYawRate * front, motion.forwardSpeed);

@@ -22,6 +22,7 @@ constexpr float kDriftAngleFactor = 0.75f;
 constexpr float kDriftAngleMinKmh = 10.0f;
 constexpr float kSteerRate = 4.0f;  // full lock per 0.25 s
 constexpr float kHighSpeedSteerKmh = 120.0f;
+constexpr float kSlideLock = 50.0f;           // degrees
 constexpr float kRollingResistance = 120.0f;  // N, the whole car
 constexpr float kParkKmh = 1.0f;              // below this, no pedal holds the car still
 constexpr std::size_t kRearWheel = 2;         // wheels from this index on are at the rear
@@ -267,6 +268,10 @@ void VehicleController::DriveStep(float dt) {
     // a lock of its own on top would throw the nose straight at once.
     const bool sliding = _drift.IsSliding();
     const float steerDegrees = sliding ? glm::degrees(help.followSteer) : _steer * lock;
+    // The wheels turn further against a slide than the lock a driver steers with, as on a car
+    // set up for sliding; short of that the front would drag the nose round at wide angles.
+    const float steerLimit =
+        sliding ? std::max(_handling.maxSteerAngle, kSlideLock) : _handling.maxSteerAngle;
 
     const bool allDriven = _handling.drive == DriveType::All;
     const std::size_t driven =
@@ -276,9 +281,7 @@ void VehicleController::DriveStep(float dt) {
         VehicleWheel* wheel = i < _wheels.size() ? _wheels[i].Get() : nullptr;
         VehiclePhysics::WheelCommand c;
         c.radius = wheel ? wheel->radius() : 0.35f;
-        c.steerDegrees =
-            rear ? 0.0f
-                 : std::clamp(steerDegrees, -_handling.maxSteerAngle, _handling.maxSteerAngle);
+        c.steerDegrees = rear ? 0.0f : std::clamp(steerDegrees, -steerLimit, steerLimit);
         c.grip = rear ? help.rearGrip : _handling.frontGrip;
         if (allDriven || rear || count <= 2)
             c.driveForce = _driveForce / static_cast<float>(driven);
