@@ -20,6 +20,8 @@ using namespace platform;
 
 namespace {
 
+constexpr std::string_view kPutBack = "fell off the world";
+
 // Keys whose stored value only ever grows: distances, best stars (career results and the city
 // missions' empty key), and cars won.
 bool NeverDecreases(std::string_view key) {
@@ -61,6 +63,10 @@ void InvariantWatch::EndFrame(World& world) {
     ++_frames;
     if (_log->Count(LogLevel::Error) > 0)
         Break("an error was logged: " + _log->Text().substr(0, 2000));
+    // The driving scenes' safety net says so when it puts a fallen car back.
+    for (std::size_t at = _log->Text().find(kPutBack); at != std::string::npos;
+         at = _log->Text().find(kPutBack, at + 1))
+        ++_carsPutBack;
     _log->Clear();  // a long game logs a lot of information; only errors matter here
     if (const int errors = _prefsErrors.load(); errors > 0)
         Break(std::to_string(errors) + " errors from the preferences store (printed above)");
@@ -111,12 +117,17 @@ void InvariantWatch::CheckCars(World& world) {
             RaycastHit hit;
             PhysicsWorld* physics = PhysicsWorld::Of(world);
             constexpr float kTop = 50.0f;
+            const std::string where = " to height " + std::to_string(at.y) + " at x " +
+                                      std::to_string(at.x) + ", z " + std::to_string(at.z);
+            _carOffTheEdge = true;
+            // Walls keep cars on the ground, and a safety net well above this height puts back
+            // one that got past them: a car down here was missed by both.
             if (physics && physics->Raycast({at.x, kTop, at.z}, {0.0f, -1.0f, 0.0f},
                                             kTop - _bounds.lowest / 2, hit)) {
-                Break(name() + " fell through the ground, to height " + std::to_string(at.y) +
-                      " at x " + std::to_string(at.x) + ", z " + std::to_string(at.z));
+                Break(name() + " fell through the ground," + where);
             } else {
-                _carOffTheEdge = true;
+                Break(name() + " left the ground over its edge and fell," + where +
+                      ", and nothing put it back");
             }
         } else if (kmh > _bounds.kmh) {
             Break(name() + " was flung at " + std::to_string(kmh) + " km/h");

@@ -27,7 +27,7 @@ struct Bounds {
     long long moneyStep = 1'000'000;
     // A car past this has been flung by the physics, not driven.
     float kmh = 800.0f;
-    // Below this a car has fallen through the ground.
+    // Below this a car is lost: the driving scenes' safety net catches falls well above it.
     float lowest = -100.0f;
 };
 
@@ -50,9 +50,10 @@ class InvariantWatch : public platform::FrameSystem {
     const std::string& Violation() const { return _violation; }
     const Peaks& Seen() const { return _peaks; }
     long long Frames() const { return _frames; }
-    // A car drove off the ground where it ends (no wall stops it) and fell: not a broken
-    // promise of the game's code, but the player must start the scene again.
+    // A car fell off the world in this frame (a broken promise too: see Violation).
     bool CarOffTheEdge() const { return _carOffTheEdge; }
+    // Cars the scene's safety net put back after they fell below its floor.
+    int CarsPutBack() const { return _carsPutBack; }
 
   private:
     void Break(std::string what);
@@ -70,6 +71,7 @@ class InvariantWatch : public platform::FrameSystem {
     long long _frames = 0;
     std::string _violation;
     bool _carOffTheEdge = false;
+    int _carsPutBack = 0;
     std::vector<platform::VehicleController*> _cars;  // kept, so a frame's look allocates nothing
 };
 

@@ -121,9 +121,12 @@ bool TakeAim(World& world, VehicleController& car, PlayerInput& input, const Mis
     return true;
 }
 
-void MissionReferee::Before(World& world, PreferencesStore& prefs, Aim aim) {
+void MissionReferee::Before(World& world, PreferencesStore& prefs, Aim aim,
+                            const std::string& scene) {
     const MissionView seen = SeeMissions(world);
     _aim = aim;
+    _scene = scene;
+    _inPlay = seen.running && seen.result == MissionResult::None;
     _kind = seen.kind;
     _money = prefs.GetInt("Money", 3000);
     _reward.reset();
@@ -139,53 +142,53 @@ void MissionReferee::Before(World& world, PreferencesStore& prefs, Aim aim) {
     }
 }
 
-std::string MissionReferee::After(World& world, PreferencesStore& prefs) {
+std::string MissionReferee::After(World& world, PreferencesStore& prefs, const std::string& scene) {
     const MissionView seen = SeeMissions(world);
-    const int money = prefs.GetInt("Money", 3000);
-    const std::string what = "an aimed " + std::string(_aim == Aim::Win ? "win" : "loss") +
-                             " of a " + _kind + " mission";
     if (_aim == Aim::Zone) {
         _started += seen.running != nullptr;
         return {};
     }
-    if (seen.result == MissionResult::None) {
+    const MissionResult outcome = _inPlay ? seen.result : MissionResult::None;
+    if (outcome == MissionResult::Won) ++_tally[_kind].won;
+    if (outcome == MissionResult::Lost) ++_tally[_kind].lost;
+
+    // Money is judged where nothing but a mission's outcome moves it: an aimed try (the car
+    // stands, or rolls too slowly to earn), and every step that stays in the career scene.
+    const bool aimed = _aim != Aim::None;
+    if (!aimed && !(_scene == "Carier" && scene == "Carier")) return {};
+    const std::string what = aimed ? "an aimed " + std::string(_aim == Aim::Win ? "win" : "loss") +
+                                         " of a " + _kind + " mission"
+                                   : "a step in the career";
+    if (aimed && outcome == MissionResult::None) {
         // Standing in the bay until the countdown ends wins, rolling into a prop loses: a try
         // that does neither means the mission cannot be won or lost as it promises.
         return what + " came to no outcome";
     }
-    Tally& tally = _tally[_kind];
-    if (seen.result == MissionResult::Won) {
-        ++tally.won;
+    const int money = prefs.GetInt("Money", 3000);
+    if (outcome == MissionResult::Won) {
         const int paid = MoneyOf(_reward.get());
         if (money != _money + paid) {
-            return what + " changed the money from " + std::to_string(_money) + " to " +
+            return what + " won and changed the money from " + std::to_string(_money) + " to " +
                    std::to_string(money) + ", its reward is " + std::to_string(paid);
         }
         if (_reward) {
             for (const RewardContainer::Reward& r : _reward->_rewards) {
                 const std::string car = "Car" + std::to_string(r._data);
                 if (r._type == RewardContainer::RewardType::Car && prefs.GetInt(car, 0) != 3)
-                    return what + " did not mark its reward \"" + car + "\" as won";
+                    return what + " won but did not mark its reward \"" + car + "\" as won";
             }
         }
         if (!_doneKey.empty() && prefs.GetInt(_doneKey, 0) != 3)
-            return what + " did not mark \"" + _doneKey + "\" done";
-    } else {
-        ++tally.lost;
-        if (money != _money) {
-            return what + " changed the money from " + std::to_string(_money) + " to " +
-                   std::to_string(money);
-        }
-        if (prefs.GetInt(_missionKey, 0) != _stars)
-            return what + " changed the stars under \"" + _missionKey + "\"";
+            return what + " won but did not mark \"" + _doneKey + "\" done";
+        return {};
     }
+    if (money != _money) {
+        return what + (outcome == MissionResult::Lost ? " lost and" : ", without a win,") +
+               " changed the money from " + std::to_string(_money) + " to " + std::to_string(money);
+    }
+    if (outcome == MissionResult::Lost && prefs.GetInt(_missionKey, 0) != _stars)
+        return what + " lost and changed the stars under \"" + _missionKey + "\"";
     return {};
-}
-
-void MissionReferee::CountUnaimed(const MissionView& before, const MissionView& after) {
-    if (!before.running || before.result != MissionResult::None) return;
-    if (after.result == MissionResult::Won) ++_tally[before.kind].won;
-    if (after.result == MissionResult::Lost) ++_tally[before.kind].lost;
 }
 
 void MissionReferee::Print(std::FILE* out) const {

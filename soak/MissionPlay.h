@@ -2,7 +2,7 @@
 // Missions played on purpose: the player parks in the mission's bay to win, drives into one of
 // its props to lose, or starts a city mission at its zone. A referee watches each aimed try and
 // holds the outcome to what the mission promised: a win pays its reward once and marks a city
-// mission done, a loss pays nothing and stores no stars.
+// mission done, a loss pays nothing and stores no stars, and in the career nothing else pays.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,12 +46,13 @@ bool TakeAim(platform::World& world, platform::VehicleController& car, platform:
 
 class MissionReferee {
   public:
-    // Before an aimed try: what the mission promises and what the store holds now.
-    void Before(platform::World& world, platform::PreferencesStore& prefs, Aim aim);
+    // Before each step of the player (`aim` None when it aims at nothing): what the mission in
+    // play promises and what the store holds now.
+    void Before(platform::World& world, platform::PreferencesStore& prefs, Aim aim,
+                const std::string& scene);
     // After it: counts the outcome by kind, and returns the first broken promise, or empty.
-    std::string After(platform::World& world, platform::PreferencesStore& prefs);
-    // Outcomes of tries that were not aimed (random driving into a cone) are counted too.
-    void CountUnaimed(const MissionView& before, const MissionView& after);
+    std::string After(platform::World& world, platform::PreferencesStore& prefs,
+                      const std::string& scene);
     void Print(std::FILE* out) const;
 
   private:
@@ -60,6 +61,8 @@ class MissionReferee {
         int lost = 0;
     };
     Aim _aim = Aim::None;
+    std::string _scene;
+    bool _inPlay = false;  // a mission ran, with no outcome yet, when the step began
     std::string _kind;
     std::string _missionKey;
     std::string _doneKey;

@@ -197,13 +197,14 @@ int main(int argc, char** argv) {
             if (action.aim != soak::Aim::None) {
                 platform::VehicleController* car = DrivenCar(engine.world());
                 platform::PlayerInput* input = platform::PlayerInput::Of(engine.world());
-                if (car && input) {
-                    referee.Before(engine.world(), engine.prefs(), action.aim);
-                    aimed = soak::TakeAim(engine.world(), *car, *input, missions, action.aim,
-                                          action.pick);
+                aimed =
+                    car && input &&
+                    soak::TakeAim(engine.world(), *car, *input, missions, action.aim, action.pick);
+                if (aimed)
                     record << "# aim " << AimName(action.aim) << " (" << action.pick << ")\n";
-                }
             }
+            referee.Before(engine.world(), engine.prefs(), aimed ? action.aim : soak::Aim::None,
+                           seen.scene);
             const bool driving =
                 aimed || (action.drives && TakeTheWheel(engine.world(), action.drive, record));
             drives += driving;
@@ -215,24 +216,17 @@ int main(int argc, char** argv) {
                 ++refused;
                 if (verbose) std::fprintf(stderr, "%s", err.str().c_str());
             }
-            if (aimed) {
-                if (verbose) {
-                    const soak::MissionView after = soak::SeeMissions(engine.world());
-                    platform::GameObject* reason = engine.world().Find("LosePanel/Panel/Reason");
-                    if (!reason) reason = engine.world().Find("MissionResult/Panel/Reason");
-                    auto* text = reason ? reason->GetComponent<platform::Text>() : nullptr;
-                    std::fprintf(stderr, "aim %s at %s: %s %s\n", AimName(action.aim),
-                                 missions.kind.c_str(),
-                                 after.result == soak::MissionResult::Won    ? "won"
-                                 : after.result == soak::MissionResult::Lost ? "lost"
-                                                                             : "no outcome",
-                                 text ? text->text().c_str() : "");
-                }
-                const std::string broken = referee.After(engine.world(), engine.prefs());
-                if (!broken.empty()) watch->Fail(broken);
-            } else {
-                referee.CountUnaimed(missions, soak::SeeMissions(engine.world()));
+            if (aimed && verbose) {
+                const soak::MissionView after = soak::SeeMissions(engine.world());
+                std::fprintf(stderr, "aim %s at %s: %s\n", AimName(action.aim),
+                             missions.kind.c_str(),
+                             after.result == soak::MissionResult::Won    ? "won"
+                             : after.result == soak::MissionResult::Lost ? "lost"
+                                                                         : "no outcome");
             }
+            const std::string broken =
+                referee.After(engine.world(), engine.prefs(), engine.scenes().ActiveSceneName());
+            if (!broken.empty()) watch->Fail(broken);
             // Done at the wheel, the player stops the car before the next thing (a car left
             // rolling would leave the proving ground over its edge); hands off without a car.
             if (auto* input = platform::PlayerInput::Of(engine.world())) {
@@ -251,11 +245,11 @@ int main(int argc, char** argv) {
         std::printf(
             "soak: seed %llu, %.1f min of game time, %lld frames, %lld actions (%lld refused by "
             "the game as a player's would be, %lld at the wheel), %lld scene changes, %lld "
-            "changes of money, %lld cars off the ground's edge; peaks: %zu objects, %zu asset "
-            "handles, money %d, %.0f km/h\n",
+            "changes of money, %lld cars off the ground's edge, %d put back by the safety net; "
+            "peaks: %zu objects, %zu asset handles, money %d, %.0f km/h\n",
             static_cast<unsigned long long>(args.seed), engine.world().time().unscaledTime / 60.0,
             watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, offTheEdge,
-            peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
+            watch->CarsPutBack(), peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
         referee.Print(stdout);
         if (!watch->Violation().empty()) {
             std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",

@@ -1,5 +1,6 @@
 // The player can drive only while nothing covers the controls: not under the loading overlay
-// while the car already drives, nor under a mission's win or lose panel. Checked in every frame
+// while the car already drives, nor during the camera's sweep over the bay, nor under a
+// mission's win or lose panel. Checked in every frame
 // of a whole career attempt (lost on a cone, tried again, won), played as a script.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ namespace {
 
 using namespace platform;
 
+constexpr const char* kCovers[] = {"Canvas/LoadingOverlay", "Canvas/SkipButton", "WinPanel",
+                                   "LosePanel"};
+
 // At the end of every frame: may the player drive, and what covers the screen.
 class CoverWatch : public FrameSystem {
   public:
@@ -28,7 +32,7 @@ class CoverWatch : public FrameSystem {
         if (!input) return;
         const bool drives = input->CanPlayerDrive(world);
         std::string cover;
-        for (const char* path : {"Canvas/LoadingOverlay", "WinPanel", "LosePanel"}) {
+        for (const char* path : kCovers) {
             GameObject* o = world.Find(path);
             if (o && o->ActiveInHierarchy()) cover = path;
         }
@@ -90,7 +94,7 @@ wait 1
         << err.str();
     EXPECT_EQ(watch->firstFault, "");
     EXPECT_GT(watch->framesDriving, 60) << "the player never drove the mission";
-    for (const char* cover : {"Canvas/LoadingOverlay", "WinPanel", "LosePanel"}) {
+    for (const char* cover : kCovers) {
         EXPECT_TRUE(watch->seen[cover]) << cover << " was never up: the check saw nothing";
     }
 }
