@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/data/ObjectTemplate.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/vehicle/FallRecovery.h"
 #include "shell/GameBehavior.h"
 #include "shell/SavedState.h"
 
@@ -26,6 +27,10 @@ void AbstractMissionRoot::Initilize(platform::VehicleController* _car, RewardHan
             // cones of the lane before the player has touched the controls.
             const platform::Transform& pose = spawn->transform();
             _car->Teleport(pose.Position(), pose.Rotation(), 0.0f);
+            // A car that falls off the world mid-attempt comes back to where the attempt
+            // started, not to the nearest edge of the area, far from the bay.
+            if (auto* net = world().FindObjectOfType<platform::FallRecovery>())
+                net->SetReturnPose(this, pose.Position(), pose.Rotation());
         }
     }
     _missionKey = std::move(MissionSaveKey);
@@ -69,6 +74,7 @@ void AbstractMissionRoot::DisableMission() {
     for (const Ref<AbstractMissionService>& entry : _services) {
         if (AbstractMissionService* service = entry.Get()) service->DisableService();
     }
+    if (auto* net = world().FindObjectOfType<platform::FallRecovery>()) net->ClearReturnPose(this);
     GameBehavior::IsInMission = false;
 }
 

@@ -1,6 +1,7 @@
 // A car never falls forever: in each driving scene the walls round the drivable area stop it at
 // speed, and a car that still leaves the world (over the edge, or through the ground) is back on
-// the ground at rest within a few seconds, inside the area, with its camera behind it.
+// the ground at rest within a few seconds, inside the area, with its camera behind it. In a
+// mission it comes back to where the attempt started, facing the way the attempt starts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "career/ParkignMission.h"
 #include "garage/CarSpawner.h"
+#include "garage/SpawnPoint.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/FallRecovery.h"
@@ -31,18 +34,20 @@ void PrintTo(const SceneCase& c, std::ostream* os) {
     *os << c.scene;
 }
 
-class FallRecoveryTest : public EngineFixture, public ::testing::WithParamInterface<SceneCase> {
+// A driving scene of the game, with its car on the ground and, in the career scene, its first
+// mission running (the sweep before it skipped).
+class DrivingSceneFixture : public EngineFixture {
   protected:
-    FallRecoveryTest() : EngineFixture("cardrive-fall-") {}
+    DrivingSceneFixture() : EngineFixture("cardrive-fall-") {}
 
-    void SetUp() override {
+    void Enter(const std::string& scene) {
         GameEngine::Options options = EngineOptions();
         options.assetsDir = CARDRIVE_ASSETS_DIR;
         ASSERT_NO_FATAL_FAILURE(StartEngine(options, ""));
-        ASSERT_TRUE(scenes->LoadSceneNow(GetParam().scene));
+        ASSERT_TRUE(scenes->LoadSceneNow(scene));
         ASSERT_TRUE(RunUntil([&] { return Car() != nullptr; })) << "no car came";
         // The career's mission places the car at its start once it has loaded: after that.
-        if (std::string(GetParam().scene) == "Carier") {
+        if (scene == "Carier") {
             ASSERT_TRUE(RunUntil([&] {
                 GameObject* mission = Find("Carier0_0");
                 return mission && mission->ActiveInHierarchy();
@@ -53,7 +58,7 @@ class FallRecoveryTest : public EngineFixture, public ::testing::WithParamInterf
         }
         Frames(30);
         recovery = world->FindObjectOfType<FallRecovery>();
-        ASSERT_NE(recovery, nullptr) << GetParam().scene << " has no safety net";
+        ASSERT_NE(recovery, nullptr) << scene << " has no safety net";
     }
 
     VehicleController* Car() const {
@@ -73,9 +78,9 @@ class FallRecoveryTest : public EngineFixture, public ::testing::WithParamInterf
             },
             seconds);
     }
-    void ExpectInsideAndFollowed() {
+    // Inside an area reaching `half` from the middle, the camera behind the car.
+    void ExpectInsideAndFollowed(float half) {
         const glm::vec3 p = Car()->transform().Position();
-        const float half = GetParam().half;
         EXPECT_LT(std::abs(p.x), half) << "x " << p.x;
         EXPECT_LT(std::abs(p.z), half + 10.0f) << "z " << p.z;
         std::vector<FollowCamera*> cameras;
@@ -90,11 +95,22 @@ class FallRecoveryTest : public EngineFixture, public ::testing::WithParamInterf
     FallRecovery* recovery = nullptr;
 };
 
+// Out of a mission: the nearest point inside the area. The career scene always runs one, so
+// there it is ended first, as a lost attempt ends it.
+class FallRecoveryTest : public DrivingSceneFixture,
+                         public ::testing::WithParamInterface<SceneCase> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Enter(GetParam().scene));
+        if (auto* mission = world->FindObjectOfType<ParkignMission>()) mission->DisableMission();
+    }
+};
+
 TEST_P(FallRecoveryTest, ACarDrivenOffTheEdgeAtSpeedComesBackAtRest) {
     Place({GetParam().half + 30.0f, 0.5f, 0.0f}, 90.0f, 100.0f);  // over nothing, flying out
     ASSERT_TRUE(BackOnTheGround(6.0f)) << "still falling at y " << Car()->transform().Position().y;
     EXPECT_EQ(recovery->recoveries(), 1);
-    ExpectInsideAndFollowed();
+    ExpectInsideAndFollowed(GetParam().half);
     // Facing back in: driving on does not take it over the same edge at once.
     EXPECT_LT(Car()->transform().Forward().x, -0.5f);
 }
@@ -103,7 +119,7 @@ TEST_P(FallRecoveryTest, ACarBelowTheGroundComesBackOnIt) {
     Place({GetParam().open.x, -30.0f, GetParam().open.y}, 0.0f, 0.0f);
     ASSERT_TRUE(BackOnTheGround(3.0f)) << "still at y " << Car()->transform().Position().y;
     EXPECT_EQ(recovery->recoveries(), 1);
-    ExpectInsideAndFollowed();
+    ExpectInsideAndFollowed(GetParam().half);
 }
 
 TEST_P(FallRecoveryTest, TheWallStopsACarDrivenAtItFlatOut) {
@@ -121,9 +137,60 @@ TEST_P(FallRecoveryTest, TheWallStopsACarDrivenAtItFlatOut) {
         Frames(4 * 60);
         input->Release();
         ASSERT_TRUE(BackOnTheGround(4.0f));
-        ExpectInsideAndFollowed();
+        ExpectInsideAndFollowed(GetParam().half);
     }
     EXPECT_EQ(recovery->recoveries(), 0) << "the car got past the wall";
+}
+
+// A car that falls through the lot in the middle of a career mission comes back where the
+// attempt began (the bay is usually far from the nearest edge), at rest, facing the way the
+// mission starts, with the camera behind; once the attempt is over, the nearest point again.
+TEST_F(DrivingSceneFixture, AFallMidMissionEndsAtTheMissionsStartAndAfterItAtTheNearestPoint) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Carier"));
+    auto* mission = world->FindObjectOfType<ParkignMission>();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(mission->_spawnPoint) << "the mission has no start";
+    const glm::vec3 start = mission->_spawnPoint->transform().Position();
+    const glm::vec3 facing = mission->_spawnPoint->transform().Forward();
+    const glm::vec3 drop(-30.0f, -30.0f, -30.0f);  // under open ground of the lot
+    ASSERT_GT(glm::distance(glm::vec2(drop.x, drop.z), glm::vec2(start.x, start.z)), 20.0f)
+        << "the drop must be far from the start to tell the two apart";
+
+    Place(drop, 135.0f, 40.0f);
+    ASSERT_TRUE(BackOnTheGround(3.0f)) << "still at y " << Car()->transform().Position().y;
+    glm::vec3 p = Car()->transform().Position();
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(start.x, start.z)), 1.0f)
+        << "back at (" << p.x << ", " << p.z << ")";
+    EXPECT_GT(glm::dot(Car()->transform().Forward(), facing), 0.95f);
+    EXPECT_EQ(recovery->recoveries(), 1);
+    ExpectInsideAndFollowed(46.0f);
+
+    mission->DisableMission();  // the attempt is over: lost, as a touched cone ends it
+    EXPECT_FALSE(recovery->HasReturnPose());
+    Place(drop, 135.0f, 0.0f);
+    ASSERT_TRUE(BackOnTheGround(3.0f));
+    p = Car()->transform().Position();
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(drop.x, drop.z)), 1.0f)
+        << "the nearest point lies straight over the drop, back at (" << p.x << ", " << p.z << ")";
+}
+
+// A mission taken away without being ended (the city's "drive on" removes its objects) takes
+// its start with it: no car is sent back to where a mission no longer is.
+TEST_F(DrivingSceneFixture, TheStartLapsesWithTheMissionThatSetIt) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Carier"));
+    auto* mission = world->FindObjectOfType<ParkignMission>();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(recovery->HasReturnPose());
+    recovery->ClearReturnPose(recovery);  // not the mission: not cleared
+    EXPECT_TRUE(recovery->HasReturnPose());
+    world->Destroy(&mission->gameObject());
+    Frames(1);
+    EXPECT_FALSE(recovery->HasReturnPose());
+    const glm::vec3 drop(-30.0f, -30.0f, -30.0f);
+    Place(drop, 0.0f, 0.0f);
+    ASSERT_TRUE(BackOnTheGround(3.0f));
+    const glm::vec3 p = Car()->transform().Position();
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(drop.x, drop.z)), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingScenes, FallRecoveryTest,

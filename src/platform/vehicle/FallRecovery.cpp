@@ -47,7 +47,21 @@ void FallRecovery::Update() {
     PutBack(*car);
 }
 
+void FallRecovery::SetReturnPose(Component* owner, const glm::vec3& position,
+                                 const glm::quat& rotation) {
+    _returnPose = ReturnPose{Ref<Component>(owner), position, rotation};
+}
+
+void FallRecovery::ClearReturnPose(const Component* owner) {
+    if (_returnPose && _returnPose->owner.Get() == owner) _returnPose.reset();
+}
+
 void FallRecovery::PutBack(VehicleController& car) {
+    if (_returnPose && !_returnPose->owner) _returnPose.reset();  // its owner is gone
+    if (_returnPose) {
+        PutBackAt(car, _returnPose->position, _returnPose->rotation);
+        return;
+    }
     const glm::vec3 from = car.transform().Position();
     const glm::vec2 centre = (_areaMin + _areaMax) * 0.5f;
     glm::vec2 lo = glm::min(_areaMin, _areaMax) + _margin;
@@ -69,7 +83,13 @@ void FallRecovery::PutBack(VehicleController& car) {
     const glm::vec3 position(at.x, ground + kLift, at.y);
     const glm::vec2 inward = centre - at;
     const float yaw = glm::dot(inward, inward) > 1e-6f ? std::atan2(inward.x, inward.y) : 0.0f;
-    car.Teleport(position, glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)), 0.0f);
+    PutBackAt(car, position, glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void FallRecovery::PutBackAt(VehicleController& car, const glm::vec3& position,
+                             const glm::quat& rotation) {
+    const glm::vec3 from = car.transform().Position();
+    car.Teleport(position, rotation, 0.0f);
     std::vector<FollowCamera*> cameras;
     world().FindObjectsOfType(cameras);
     for (FollowCamera* camera : cameras) {

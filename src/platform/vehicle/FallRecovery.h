@@ -1,6 +1,8 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -14,6 +16,8 @@ namespace cardrive::platform {
 // fallen below the floor (off the ground's edge, or through it) is put back on the drivable area
 // at rest, at the nearest point a little inside its edge, facing the middle, with the cameras
 // following it snapped behind it. The scene's walls keep cars in; this catches what they miss.
+// While something in the scene has a better place for the car (a mission: where its attempt
+// started), the car comes back there instead.
 class FallRecovery : public Component {
   public:
     static void Reflect(TypeBuilder<FallRecovery>& type);
@@ -27,11 +31,23 @@ class FallRecovery : public Component {
         _areaMax = max;
     }
     void SetFloor(float floor) { _floor = floor; }
+    // A fallen car comes back at this pose, at rest, for as long as `owner` lives and has not
+    // cleared it; a later call (a new attempt) takes over.
+    void SetReturnPose(Component* owner, const glm::vec3& position, const glm::quat& rotation);
+    // Clears the pose only if `owner` set it: the attempt that replaced it keeps its own.
+    void ClearReturnPose(const Component* owner);
+    bool HasReturnPose() const { return _returnPose && _returnPose->owner; }
     // How many times a car was put back, for logs and tests.
     int recoveries() const { return _recoveries; }
 
   private:
+    struct ReturnPose {
+        Ref<Component> owner;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
     void PutBack(VehicleController& car);
+    void PutBackAt(VehicleController& car, const glm::vec3& position, const glm::quat& rotation);
 
     Ref<VehicleSource> _carSource;
     Ref<VehicleController> _car;
@@ -40,6 +56,7 @@ class FallRecovery : public Component {
     glm::vec2 _areaMax{50.0f};
     float _margin = 8.0f;  // how far inside the area's edge the car comes back
     int _recoveries = 0;
+    std::optional<ReturnPose> _returnPose;
 };
 
 }  // namespace cardrive::platform
