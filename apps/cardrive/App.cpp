@@ -210,8 +210,7 @@ WindowHost* App::EnsureWindow(bool hidden, bool sound, std::string& error) {
     options.onFlush = [prefs] {
         if (prefs) prefs->FlushNow();
     };
-    World* world = &e.game->world();
-    options.onBack = [world] { PressPauseOrResume(*world); };
+    BindWindowKeys(options, e.game->world());
     e.window = WindowHost::Open(e.game->world(), options, error);
     return e.window.get();
 }
@@ -259,9 +258,11 @@ int App::RunWindowed() {
         return kNoWindowExitCode;
     }
     window->AttachToFrames();
-    Log::Info("playing on " + window->RendererName() +
-              "; F3 frame times, F11 fullscreen, Escape pauses; Quit on the pause panel or closing "
-              "the window quits");
+    Log::Info(
+        "playing on " + window->RendererName() +
+        "; F3 frame times, F11 fullscreen, Enter or Space skips an intro, Escape pauses; Quit "
+        "on the pause panel or closing "
+        "the window quits");
     PlayInWindow(_engine->game->world(), *window, _options.frames);
     return 0;
 }

@@ -3,12 +3,14 @@
 #include <variant>
 #include <vector>
 
+#include "career/CameraSweepEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/References.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PlayerActions.h"
+#include "platform/window/WindowHost.h"
 #include "shell/GameBehavior.h"
 
 namespace cardrive::app {
@@ -27,7 +29,38 @@ const bool* PauseAsked(const Button& button) {
     return nullptr;
 }
 
+// Whether a button's authored calls skip an intro.
+bool Skips(const Button& button) {
+    for (const Binding& b : button.AuthoredBindings()) {
+        if (b.operation && b.operation->name == "Skip" &&
+            dynamic_cast<CameraSweepEvent*>(b.target.Get()))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool SkipWhatIsOnShow(World& world) {
+    if (world.time().timeScale == 0.0f) return false;
+    std::vector<Button*> buttons;
+    world.FindObjectsOfType(buttons);
+    for (Button* b : buttons) {
+        if (!b->IsOperable() || b->gameObject().IsDestroyPending() || !Skips(*b)) continue;
+        return static_cast<bool>(PlayerActions::Press(*b));
+    }
+    return false;
+}
+
+bool PressBack(World& world) {
+    return SkipWhatIsOnShow(world) || PressPauseOrResume(world);
+}
+
+void BindWindowKeys(WindowOptions& options, World& world) {
+    World* w = &world;
+    options.onBack = [w] { PressBack(*w); };
+    options.onSkip = [w] { return SkipWhatIsOnShow(*w); };
+}
 
 bool PressPauseOrResume(World& world) {
     std::vector<Button*> buttons;

@@ -2,7 +2,8 @@
 
 namespace cardrive::platform {
 class World;
-}
+struct WindowOptions;
+}  // namespace cardrive::platform
 
 namespace cardrive::app {
 
@@ -10,5 +11,17 @@ namespace cardrive::app {
 // its pause panel is open, else its pause button, exactly as a click would (sounds, panel and
 // all). False when the scene shows neither.
 bool PressPauseOrResume(platform::World& world);
+
+// Enter, Space, a tap or the pad's A while an intro plays (the camera's sweep over the bay
+// before a mission): presses its Skip control as a click would. False when nothing is on show
+// to skip, or the game is paused (the pause panel over it has the player's attention).
+bool SkipWhatIsOnShow(platform::World& world);
+
+// Escape: an intro on show is skipped first (what the player wants out of is the intro; a
+// pause panel over a moving camera is no help), otherwise pause or resume.
+bool PressBack(platform::World& world);
+
+// The window's keys, taps and pad buttons for the game above: back and skip.
+void BindWindowKeys(platform::WindowOptions& options, platform::World& world);
 
 }  // namespace cardrive::app

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ class WindowTest : public ::testing::Test {
     cardrive::testing::ViewWorld world;
     std::unique_ptr<WindowHost> host;
     int flushes = 0;
+    // What the game answers when the window asks it to skip what is on show; unset: nothing.
+    std::function<bool()> skip;
 
     void SetUp() override {
         world.AddSystem(WindowHost::CreateFrameSystem());
@@ -93,6 +96,7 @@ class WindowTest : public ::testing::Test {
         options.vsync = false;
         options.assetsDir = CARDRIVE_ASSETS_DIR;
         options.onFlush = [this] { ++flushes; };
+        options.onSkip = [this] { return skip ? skip() : false; };
         std::string error;
         host = WindowHost::Open(world, options, error);
         if (!host) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: " << error;

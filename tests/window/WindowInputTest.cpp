@@ -50,12 +50,21 @@ class WindowInput : public WindowTest {
         SDL_PushEvent(&e);
     }
 
-    void Key(SDL_Keycode key) {
+    void Key(SDL_Keycode key, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = host->WindowId();
         e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat ? 1 : 0;
         e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    void PadButton(Uint8 button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        e.cbutton.state = SDL_PRESSED;
         SDL_PushEvent(&e);
     }
 
@@ -113,6 +122,55 @@ TEST_F(WindowInput, AClickPressesTheButtonUnderThePointerOnly) {
         world.DestroyImmediate(&button->gameObject());
         world.DestroyImmediate(&neighbour->gameObject());
     }
+}
+
+// Enter, Space, a click or tap and the pad's A go to the game's skip first; taken as a skip they
+// go no further (the click presses nothing under it), and with nothing to skip they do their
+// usual job. Escape, a held key's repeats and other buttons are not skips.
+TEST_F(WindowInput, SkipPressesAskTheGameFirstAndGoNoFurtherWhenTaken) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowInput&, SDL_Point)> send;
+        bool asks;
+        bool isClick = false;
+    };
+    const Case cases[] = {
+        {"Enter", [](WindowInput& t, SDL_Point) { t.Key(SDLK_RETURN); }, true},
+        {"keypad Enter", [](WindowInput& t, SDL_Point) { t.Key(SDLK_KP_ENTER); }, true},
+        {"Space", [](WindowInput& t, SDL_Point) { t.Key(SDLK_SPACE); }, true},
+        {"pad A", [](WindowInput& t, SDL_Point) { t.PadButton(SDL_CONTROLLER_BUTTON_A); }, true},
+        {"a click on a button",
+         [](WindowInput& t, SDL_Point at) {
+             t.Mouse(SDL_MOUSEBUTTONDOWN, at);
+             t.Mouse(SDL_MOUSEBUTTONUP, at);
+         },
+         true, true},
+        {"Enter held (repeats)", [](WindowInput& t, SDL_Point) { t.Key(SDLK_RETURN, true); },
+         false},
+        {"pad B", [](WindowInput& t, SDL_Point) { t.PadButton(SDL_CONTROLLER_BUTTON_B); }, false},
+        {"F3", [](WindowInput& t, SDL_Point) { t.Key(SDLK_F3); }, false},
+    };
+    int presses = 0;
+    Button* button = AddButton("Buy", {0, 0}, {80, 40}, presses);
+    const SDL_Point at = WindowPoint(&button->gameObject());
+    for (const Case& c : cases) {
+        for (const bool taken : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (taken ? ", taken" : ", nothing to skip"));
+            int asked = 0;
+            skip = [&asked, taken] {
+                ++asked;
+                return taken;
+            };
+            presses = 0;
+            c.send(*this, at);
+            ASSERT_TRUE(Frame());
+            EXPECT_EQ(asked, c.asks ? 1 : 0);
+            if (c.isClick) {
+                EXPECT_EQ(presses, taken ? 0 : 1);
+            }
+        }
+    }
+    skip = nullptr;
 }
 
 TEST_F(WindowInput, TheTopmostOfOverlappingButtonsTakesTheClick) {

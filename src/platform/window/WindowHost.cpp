@@ -101,6 +101,8 @@ struct WindowHost::Impl {
     void SetFullscreen(bool fullscreen);
     glm::vec2 ToScreen(int x, int y) const;
     void HandleEvent(const SDL_Event& event);
+    // A press players use to skip an intro (see WindowOptions::onSkip).
+    static bool IsSkipPress(const SDL_Event& event);
     void OnInput();
     void DrawFrame();
     void DrawColorPanel();
@@ -289,6 +291,22 @@ void WindowHost::Impl::SetFullscreen(bool fullscreen) {
     UpdateScreenSize();
 }
 
+bool WindowHost::Impl::IsSkipPress(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return false;
+            return e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                   e.key.keysym.sym == SDLK_SPACE;
+        // A tap arrives as a left click too (SDL's copy of the first finger).
+        case SDL_MOUSEBUTTONDOWN:
+            return e.button.button == SDL_BUTTON_LEFT;
+        case SDL_CONTROLLERBUTTONDOWN:
+            return e.cbutton.button == SDL_CONTROLLER_BUTTON_A;
+        default:
+            return false;
+    }
+}
+
 glm::vec2 WindowHost::Impl::ToScreen(int x, int y) const {
     // Window points (y down) to drawable pixels (y up), which is what the UI hit test takes.
     int w = 0, h = 0;
@@ -300,6 +318,7 @@ glm::vec2 WindowHost::Impl::ToScreen(int x, int y) const {
 }
 
 void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
+    if (options.onSkip && IsSkipPress(e) && options.onSkip()) return;
     if (imguiSdl) ImGui_ImplSDL2_ProcessEvent(&e);
     if (controls) {
         int w = 0, h = 0;

@@ -31,6 +31,10 @@ struct WindowOptions {
     // Escape: the game's "back" (its pause panel). Without one, Escape quits, as the close
     // button does.
     std::function<void()> onBack;
+    // Enter, Space, a left click or tap and a pad's A: the game's "skip what is on show" (an
+    // intro). True when it took the press as a skip: the press then goes no further (no
+    // handbrake, no click on what lies under it). Asked before anything else sees the event.
+    std::function<bool()> onSkip;
     // Opens the sound device too; a device that cannot be opened leaves the game silent.
     bool audio = true;
 };
