@@ -1,0 +1,195 @@
+// The money display of each driving scene (coin and amount on their plate, as in the garage) at
+// the common window sizes and the shapes a player can drag the window to: all of it on the
+// screen, clear of everything else the hud shows (the city's minimap, the pause column, the
+// mission clock, the drift counter), and an eight-digit balance fits its box.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameEngine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/UiLayoutCheck.h"
+#include "shell/MoneyService.h"
+
+namespace cardrive::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct HudCase {
+    const char* scene;
+    int width, height;
+};
+void PrintTo(const HudCase& c, std::ostream* os) {
+    *os << c.scene << "At" << c.width << "x" << c.height;
+}
+
+struct Box {
+    glm::vec2 lo, hi;
+    bool Overlaps(const Box& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
+    bool Contains(const Box& o) const {
+        return o.lo.x >= lo.x - 0.5f && o.lo.y >= lo.y - 0.5f && o.hi.x <= hi.x + 0.5f &&
+               o.hi.y <= hi.y + 0.5f;
+    }
+    float Area() const { return (hi.x - lo.x) * (hi.y - lo.y); }
+};
+
+Box BoxOf(const GameObject& object) {
+    const auto corners = object.GetComponent<RectTransform>()->WorldCorners();
+    Box b{glm::vec2(corners[0]), glm::vec2(corners[0])};
+    for (const auto& c : corners) {
+        b.lo = glm::min(b.lo, glm::vec2(c));
+        b.hi = glm::max(b.hi, glm::vec2(c));
+    }
+    return b;
+}
+
+bool IsWithin(const GameObject& object, const GameObject& ancestor) {
+    for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (&t->Owner() == &ancestor) return true;
+    }
+    return false;
+}
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const Transform* t = object.transform().Parent(); t; t = t->Parent())
+        path = t->Owner().name() + "/" + path;
+    return path;
+}
+
+class DrivingHudLayoutTest : public ::testing::TestWithParam<HudCase> {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        _data = fs::temp_directory_path() / ("cardrive-hud-layout-" + std::to_string(rd()));
+        GameEngine::Options options;
+        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        options.dataDir = _data.string();
+        options.probeUrl = "";
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        _game = std::make_unique<GameEngine>(options);
+        ASSERT_TRUE(_game->IsReady());
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        _font = fs::exists(kFont) ? io.Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
+        if (!_font) GTEST_SKIP() << "the game's font is not installed: " << kFont;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    void TearDown() override {
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        _game.reset();
+        std::error_code ec;
+        fs::remove_all(_data, ec);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            _game->world().RunFrame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the car loads on workers
+        }
+    }
+    void Show(const char* path) {
+        if (GameObject* object = _game->world().Find(path)) object->SetActive(true);
+    }
+
+    std::unique_ptr<GameEngine> _game;
+    ImFont* _font = nullptr;
+    fs::path _data;
+};
+
+TEST_P(DrivingHudLayoutTest, TheMoneyIsOnScreenClearOfTheRestOfTheHudAndALargeSumFits) {
+    World& world = _game->world();
+    ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
+    Frames(60);
+    // Shown during play: the mission's clock (the sweep before it skipped) and the drift counter.
+    if (GameObject* skip = world.Find("Canvas/SkipButton"); skip && skip->ActiveInHierarchy())
+        skip->GetComponent<Button>()->Press();
+    Show("DrivingHud/CounterPanel");
+    auto* wallet = world.FindObjectOfType<MoneyService>();
+    ASSERT_NE(wallet, nullptr);
+    wallet->AddMoney(99999999 - wallet->Balance());
+    Frames(3);
+    UiSystem::Of(world).UpdateLayout(world);
+
+    GameObject* plate = world.Find("Canvas/MoneyPanel");
+    ASSERT_TRUE(plate && plate->ActiveInHierarchy()) << "no money display";
+    const Box screen{{0.0f, 0.0f},
+                     {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}};
+    const Box money = BoxOf(*plate);
+    EXPECT_TRUE(screen.Contains(money)) << "the money display leaves the screen";
+    for (const char* part : {"Coin", "Money"}) {
+        GameObject* child = world.Find(std::string("Canvas/MoneyPanel/") + part);
+        ASSERT_NE(child, nullptr) << part;
+        EXPECT_TRUE(money.Contains(BoxOf(*child))) << part << " sticks out of its plate";
+    }
+    EXPECT_EQ(world.Find("Canvas/MoneyPanel/Money")->GetComponent<Text>()->text(), "99,999,999");
+
+    // Everything else drawn: images, texts and controls, but not the full-screen layers (the
+    // canvases themselves, covers) nor the plate's own parts.
+    std::vector<RectTransform*> rects;
+    world.FindObjectsOfType(rects);
+    int checked = 0;
+    for (RectTransform* rect : rects) {
+        GameObject& other = rect->gameObject();
+        if (!other.ActiveInHierarchy() || IsWithin(other, *plate) || IsWithin(*plate, other))
+            continue;
+        if (!other.GetComponent<Image>() && !other.GetComponent<Text>() &&
+            !other.GetComponent<Selectable>())
+            continue;
+        const Box box = BoxOf(other);
+        if (box.Area() >= 0.5f * screen.Area() || box.Area() <= 0.0f) continue;
+        ++checked;
+        EXPECT_FALSE(money.Overlaps(box)) << "the money display overlaps " << PathOf(other);
+    }
+    EXPECT_GT(checked, 3) << "the hud was not laid out";
+
+    for (const std::string& problem : FindLayoutProblems(world, *_font)) {
+        if (problem.find("MoneyPanel") != std::string::npos) ADD_FAILURE() << problem;
+    }
+}
+
+std::vector<HudCase> Cases() {
+    std::vector<HudCase> cases;
+    for (const char* scene : {"City", "Carier"}) {
+        for (auto [w, h] : {std::pair{1280, 720},
+                            {1920, 1080},
+                            {960, 540},
+                            {1024, 768},
+                            {2560, 1080},
+                            {1600, 540}}) {
+            cases.push_back({scene, w, h});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivingScenes, DrivingHudLayoutTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<HudCase>& info) {
+                             return std::string(info.param.scene) + "At" +
+                                    std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace cardrive::platform::testing
