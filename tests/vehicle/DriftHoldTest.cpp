@@ -131,6 +131,36 @@ TEST_P(DriftHoldTest, BrakingOutOfAHandbrakeTurnRegripsOnce) {
     EXPECT_LT(widestSlide, 90.0f) << "spun under the brake";
 }
 
+// How a slide starts in a fast corner: a dab of the brake in a hard turn breaks the rear loose
+// like the handbrake does, and the throttle then holds it; the wheel turned hard on the throttle
+// alone stays a corner (a keyboard's full lock at every fast bend must not spin the car out).
+TEST_P(DriftHoldTest, ADabOfTheBrakeInAHardTurnStartsASlideAndSteeringAloneDoesNot) {
+    Drive(GetParam());
+    std::vector<TypeOfRace> changes;
+    Car()->SubscribeOnTypeChanged(nullptr, [&](TypeOfRace type) { changes.push_back(type); });
+    Car()->Teleport({0, 0, 0}, glm::quat(1, 0, 0, 0), 70.0f);
+    Hold(1.0f, 1.0f);
+    Seconds(1.5f);
+    EXPECT_TRUE(changes.empty()) << "full lock on the throttle slid";
+
+    Car()->Teleport({0, 0, 0}, glm::quat(1, 0, 0, 0), 60.0f);
+    Hold(0.0f, 1.0f, 1.0f);
+    Seconds(0.3f);
+    float drifting = 0.0f;
+    float longest = 0.0f;
+    float widestSlide = 0.0f;
+    for (int frame = 0; frame < 180; ++frame) {
+        Hold(0.7f, -0.3f);
+        Frames(1);
+        const bool sliding = RearRightSlip() > 0.25f && Car()->_raceType == TypeOfRace::Drift;
+        drifting = sliding ? drifting + kStep : 0.0f;
+        longest = std::max(longest, drifting);
+        widestSlide = std::max(widestSlide, std::abs(SlideDegrees()));
+    }
+    EXPECT_GE(longest, 2.5f) << "the dab did not start a slide the throttle could hold";
+    EXPECT_LT(widestSlide, 90.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryCar, DriftHoldTest, ::testing::Values(0, 1, 2, 3),
                          [](const auto& info) { return "Car" + std::to_string(info.param); });
 

@@ -28,6 +28,9 @@ constexpr float kMinHeldAngle = 17.0f * kDegree;
 constexpr float kMaxHeldAngle = 42.0f * kDegree;  // wider, the slide eats the speed
 constexpr float kHeldThrottle = 0.15f;
 constexpr float kFlickSteer = 0.5f;
+constexpr float kDabBrake = 0.5f;
+constexpr float kDabSteer = 0.8f;
+constexpr float kDabKmh = 40.0f;
 constexpr float kMaxSwing = 1.5f;       // rad/s the nose swings at most against the travel
 constexpr float kShortfallGain = 1.5f;  // 1/s
 constexpr float kShortfallNear = 6.0f * kDegree;
@@ -74,9 +77,14 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
 
     const float kmh = speed * 3.6f;
     const bool handbrake = inputs.handbrake > 0.0f;
-    // A pull on the handbrake with the wheel turned asks for a slide that way at once, so even
-    // a heavy car that would rather push on wide comes round.
-    const bool flick = handbrake && std::abs(inputs.steer) > kFlickSteer;
+    // A pull on the handbrake with the wheel turned, or a firm dab of the brake in a hard turn
+    // at speed, asks for a slide that way at once, so even a heavy car that would rather push on
+    // wide comes round. Steering alone never does: a keyboard's full lock in a fast corner
+    // must stay a corner.
+    const bool dab = inputs.brake > kDabBrake && std::abs(inputs.steer) > kDabSteer &&
+                     kmh > kDabKmh && !handbrake;
+    const bool asking = handbrake || dab;
+    const bool flick = (handbrake && std::abs(inputs.steer) > kFlickSteer) || dab;
     if (!_sliding && kmh > kStartKmh && (std::abs(angle) > kStartAngle || flick)) {
         _sliding = true;
         _entrySpeed = speed;
@@ -90,7 +98,7 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     _straightFor = std::abs(angle) < kStraightAngle ? _straightFor + dt : 0.0f;
     const bool straight = std::abs(angle) < kStraightAngle && std::abs(rate) < kStraightRate &&
                           (!held || _straightFor >= kHeldStraightSeconds);
-    if (_sliding && (kmh < kEndKmh || (!handbrake && straight))) {
+    if (_sliding && (kmh < kEndKmh || (!asking && straight))) {
         _sliding = false;
         _settling = kSettleSeconds;
     }
@@ -102,7 +110,7 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
         if (kmh > kEndKmh) help.yawAcceleration = -rate * kSteadyDamping * wander;
         // Just out of a slide with the wheel straight, the car is stopped from turning on by
         // itself: without this, hard braking would swing it round into a second slide.
-        _settling = std::abs(inputs.steer) < kStraightSteer && !handbrake ? _settling - dt : 0.0f;
+        _settling = std::abs(inputs.steer) < kStraightSteer && !asking ? _settling - dt : 0.0f;
         if (_settling > 0.0f && kmh > kEndKmh)
             help.yawAcceleration +=
                 std::clamp(-yawRate * kSettleDamping, -kMaxYawAcceleration, kMaxYawAcceleration);
@@ -112,7 +120,7 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     if (std::abs(angle) > kStartAngle) _side = Sign(angle);
     const float base = handling.driftAngle * kDegree;
     float target = 0.0f;
-    if (held || handbrake) {
+    if (held || asking) {
         const float into = std::clamp(inputs.steer * _side, -1.0f, 1.0f);
         const float closed = std::max(base - kCounterAngle, std::min(base, kMinHeldAngle));
         const float open = std::max(base, std::min(base + kIntoAngle, kMaxHeldAngle));
@@ -140,7 +148,7 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     // towards the wanted angle: the road holds the front where its wheels point, so this is
     // what turns the car. Held, the nose turns with the travel round the corner; let go, it
     // only lines up with it, so the front wheels do not keep the car turning by themselves.
-    const float travelRate = held || handbrake ? yawRate - rate : 0.0f;
+    const float travelRate = held || asking ? yawRate - rate : 0.0f;
     // What the tyres take off the wanted swing in a long slide is made up over time, so a held
     // slide settles at the angle asked for, not short of it.
     // Only near the angle: on the way from one angle to another it would overshoot.
