@@ -33,7 +33,8 @@ def write_template(kit):
                                           font=56)
     kit.write_json("templates/settings/settings_screen.json", {
         "name": "SettingsScreen", "id": "root",
-        "components": [{"type": "Canvas", "sortingOrder": 60, "expand": True},
+        # Over the road in the city: the car waits while the player changes settings.
+        "components": [{"type": "Canvas", "sortingOrder": 60, "expand": True}, {"type": "BlocksDriving"},
                        {"type": "SettingsUI", "_fxToggleButton": "#fxToggle:ToggleButton",
                         "_musicToggleButton": "#musicToggle:ToggleButton",
                         "_carVolumeButton": "#carToggle:ToggleButton", "_returnButton": "#back:Button",

@@ -15,6 +15,6 @@ def garage_objects(kit, button_anchor, button_pos):
         {"name": "Statistics", "id": "garageStats", "components": [
             {"type": "TopStatsController", "_prefab": SCREEN, "_descriptions": ROWS,
              "_objectsAfterReturn": ["#statsButton"]}]},
-        {"name": "StatisticsCanvas", "components": [{"type": "Canvas", "sortingOrder": -1}],
+        {"name": "StatisticsCanvas", "components": [{"type": "Canvas", "sortingOrder": -1, "expand": True}],
          "children": [open_button]},
     ]

@@ -99,5 +99,42 @@ wait 1
     }
 }
 
+// The city's own screens cover the road too: while the statistics or the settings are up the
+// player cannot drive, and Back gives the car back.
+TEST_F(CanPlayerDriveTest, NotWhileACityScreenIsOpen) {
+    GameEngine::Options options = EngineOptions();
+    options.assetsDir = CARDRIVE_ASSETS_DIR;
+    ASSERT_NO_FATAL_FAILURE(StartEngine(options, "Start"));
+    struct Screen {
+        const char* opener;
+        const char* back;
+    };
+    const Screen screens[] = {{"DrivingHud/StatsButton", "StatsScreen/Back"},
+                              {"SettingsCanvas/SettingsButton", "SettingsScreen/Panel/Back"}};
+    app::ScriptHost host;
+    std::ostringstream out, err;
+    host.out = &out;
+    host.err = &err;
+    auto play = [&](const std::string& text) {
+        std::istringstream script(text);
+        return app::RunScript(*world, script, "city screens", host);
+    };
+    ASSERT_EQ(play("until-scene Garage 10\nload-scene City\nuntil-scene City 10\nwait 1\n"),
+              app::ScriptPassed)
+        << err.str();
+    PlayerInput* input = PlayerInput::Of(*world);
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->CanPlayerDrive(*world)) << "the city's car should drive before any screen";
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.opener);
+        ASSERT_EQ(play(std::string("click ") + screen.opener + "\nframes 2\n"), app::ScriptPassed)
+            << err.str();
+        EXPECT_FALSE(input->CanPlayerDrive(*world));
+        ASSERT_EQ(play(std::string("click ") + screen.back + "\nframes 2\n"), app::ScriptPassed)
+            << err.str();
+        EXPECT_TRUE(input->CanPlayerDrive(*world));
+    }
+}
+
 }  // namespace
 }  // namespace cardrive::testing

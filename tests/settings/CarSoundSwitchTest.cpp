@@ -1,4 +1,5 @@
 // The car sound switch on the car's and its wheels' own audio sources.
+#include <string>
 #include <vector>
 
 #include "garage/CarAccess.h"
@@ -52,6 +53,29 @@ TEST_F(CarSoundSwitchTest, TheSwitchMutesEveryCarAndWheelSourceAndNotTheEffects)
     EXPECT_EQ(Muted(), 0);
     EXPECT_GT(platform::AudioSystem::Of(*world).GainOf(*CarSources().front()), 0.0f);
 }
+
+// Every scene that offers the settings screen reaches the car already driving there: the city's
+// screen once only muted cars made after the switch, so the player's own car kept its engine on.
+class CarSoundSwitchInScene : public CarSoundSwitchTest,
+                              public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CarSoundSwitchInScene, TheSwitchMutesTheCarAlreadyThere) {
+    BootToGarage();
+    if (GetParam() != "Garage") {
+        ASSERT_TRUE(scenes->LoadSceneNow(GetParam()));
+        ASSERT_TRUE(WaitForCar());
+    }
+    ASSERT_TRUE(WaitForCarSounds());
+    ASSERT_EQ(Muted(), 0);
+    ASSERT_TRUE(OpenScreen());
+    ASSERT_TRUE(Press("SettingsScreen/Panel/CarToggle"));
+    EXPECT_EQ(Muted(), static_cast<int>(CarSources().size()));
+    ASSERT_TRUE(Press("SettingsScreen/Panel/CarToggle"));
+    EXPECT_EQ(Muted(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivingScenes, CarSoundSwitchInScene, ::testing::Values("Garage", "City"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(CarSoundSwitchTest, EachNewSourceReappliesTheSwitchToTheWholeCar) {
     BootToGarage();

@@ -27,8 +27,8 @@ using namespace platform;
 struct SceneCase {
     const char* scene;
     float half;      // the drivable area reaches this far from the middle, in x and z
-    bool walled;     // a wall stands round it
     glm::vec2 open;  // x, z of open ground inside (no building, prop or ramp above it)
+    float runFrom;   // the runs at the wall start this far out, with open ground up to the wall
 };
 void PrintTo(const SceneCase& c, std::ostream* os) {
     *os << c.scene;
@@ -123,13 +123,13 @@ TEST_P(FallRecoveryTest, ACarBelowTheGroundComesBackOnIt) {
 }
 
 TEST_P(FallRecoveryTest, TheWallStopsACarDrivenAtItFlatOut) {
-    if (!GetParam().walled) GTEST_SKIP() << GetParam().scene << " has no wall";
     auto* input = PlayerInput::Of(*world);
     ASSERT_NE(input, nullptr);
     // East, west and north, the last beside the proving ground's ramp (which, taken flat out,
     // throws a car over the wall: the net's case, above).
+    const float out = GetParam().runFrom;
     const std::pair<glm::vec3, float> runs[] = {
-        {{0, 0.5f, -20}, 90.0f}, {{0, 0.5f, -20}, -90.0f}, {{20, 0.5f, 0}, 0.0f}};
+        {{out, 0.5f, -20}, 90.0f}, {{-out, 0.5f, -20}, -90.0f}, {{20, 0.5f, out}, 0.0f}};
     for (const auto& [from, yaw] : runs) {
         SCOPED_TRACE(yaw);
         Place(from, yaw, 160.0f);
@@ -194,9 +194,10 @@ TEST_F(DrivingSceneFixture, TheStartLapsesWithTheMissionThatSetIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingScenes, FallRecoveryTest,
-                         ::testing::Values(SceneCase{"ProvingGround", 200.0f, true, {5, -20}},
-                                           SceneCase{"Carier", 46.0f, true, {-30, -30}},
-                                           SceneCase{"City", 290.0f, false, {42, 0}}),
+                         ::testing::Values(SceneCase{"ProvingGround", 200.0f, {5, -20}, 0.0f},
+                                           SceneCase{"Carier", 46.0f, {-30, -30}, 0.0f},
+                                           // From the ring road over the grass.
+                                           SceneCase{"City", 290.0f, {42, 0}, 215.0f}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
                              return std::string(info.param.scene);
                          });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -96,7 +97,18 @@ const Screen kScreens[] = {
          Press(w, "ColorShop/Panel/Buy");
          ASSERT_NE(w.Find("AdsPopUp"), nullptr) << "the dialog did not open";
      }},
-    {"LockedCar", [](World& w, const auto&) { Press(w, "Canvas/CarSelect/NextButton"); }},
+    {"LockedCar",
+     [](World& w, const auto& frames) {
+         Press(w, "Canvas/CarSelect/NextButton");
+         // The screen as the player sees it once the next car has come: not its loading moment,
+         // when the overlay covers everything.
+         GameObject* overlay = w.Find("Canvas/LoadingOverlay");
+         for (int i = 0; i < 900 && overlay && overlay->activeSelf(); ++i) {
+             frames(1);
+             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+         }
+         ASSERT_TRUE(overlay && !overlay->activeSelf()) << "the next car did not arrive";
+     }},
     {"SettingsScreen", [](World& w, const auto&) { Press(w, "SettingsCanvas/SettingsButton"); }},
     {"PrizeCase", [](World& w, const auto&) { Press(w, "PrizeCaseCanvas/PrizeCaseButton"); }},
     {"RewardedVideo",
