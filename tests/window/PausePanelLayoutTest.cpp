@@ -75,7 +75,13 @@ class PausePanelLayoutTest : public ::testing::TestWithParam<PanelCase> {
 TEST_P(PausePanelLayoutTest, ThePanelsButtonsAreClearOfEachOtherAndTheirTextsFit) {
     World& world = _game->world();
     ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
-    Frames(60);
+    // Until the scene's car has come and its loading overlay is gone: the panel as the player
+    // sees it, however slow the machine (a fixed count of frames was too few under sanitizers).
+    GameObject* overlay = world.Find("Canvas/LoadingOverlay");
+    Frames(2);
+    for (int i = 0; i < 1500 && overlay && overlay->activeSelf(); ++i) Frames(1);
+    ASSERT_FALSE(overlay && overlay->activeSelf()) << "the scene never finished loading";
+    Frames(10);
     GameObject* pause = world.Find("Canvas/PauseButton");
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(pause->GetComponent<Button>()->Press());
