@@ -121,7 +121,19 @@ class DrivingHudLayoutTest : public ::testing::TestWithParam<HudCase> {
 TEST_P(DrivingHudLayoutTest, TheMoneyIsOnScreenClearOfTheRestOfTheHudAndALargeSumFits) {
     World& world = _game->world();
     ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
-    Frames(60);
+    // Until the scene's car has come and its loading overlay is gone, and in the career until
+    // the mission's clock shows, however slow the machine.
+    const bool career = std::string(GetParam().scene) == "Carier";
+    auto ready = [&] {
+        GameObject* overlay = world.Find("Canvas/LoadingOverlay");
+        GameObject* clock = world.Find("Carier0_0/Hud/ClockPanel");
+        return !(overlay && overlay->activeSelf()) &&
+               (!career || (clock && clock->ActiveInHierarchy()));
+    };
+    Frames(2);
+    for (int i = 0; i < 1500 && !ready(); ++i) Frames(1);
+    ASSERT_TRUE(ready()) << "the scene never finished loading";
+    Frames(10);
     // Shown during play: the mission's clock (the sweep before it skipped) and the drift counter.
     if (GameObject* skip = world.Find("Canvas/SkipButton"); skip && skip->ActiveInHierarchy())
         skip->GetComponent<Button>()->Press();
