@@ -1,7 +1,8 @@
-// The money display of each driving scene (coin and amount on their plate, as in the garage) at
-// the common window sizes and the shapes a player can drag the window to: all of it on the
-// screen, clear of everything else the hud shows (the city's minimap, the pause column, the
-// mission clock, the drift counter), and an eight-digit balance fits its box.
+// The money display of each driving scene (coin and amount on their plate, as in the garage) and
+// the city's speed, at the common window sizes and the shapes a player can drag the window to:
+// on the screen, clear of everything else the hud shows (the city's minimap, the pause column,
+// the mission clock, the drift counter) and of the on-screen pedals, and an eight-digit balance
+// fits its box.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -15,6 +16,7 @@
 #include "GameEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -118,7 +120,7 @@ class DrivingHudLayoutTest : public ::testing::TestWithParam<HudCase> {
     fs::path _data;
 };
 
-TEST_P(DrivingHudLayoutTest, TheMoneyIsOnScreenClearOfTheRestOfTheHudAndALargeSumFits) {
+TEST_P(DrivingHudLayoutTest, TheMoneyAndTheSpeedAreOnScreenClearOfTheRestAndALargeSumFits) {
     World& world = _game->world();
     ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
     // Until the scene's car has come and its loading overlay is gone, and in the career until
@@ -144,40 +146,61 @@ TEST_P(DrivingHudLayoutTest, TheMoneyIsOnScreenClearOfTheRestOfTheHudAndALargeSu
     Frames(3);
     UiSystem::Of(world).UpdateLayout(world);
 
-    GameObject* plate = world.Find("Canvas/MoneyPanel");
-    ASSERT_TRUE(plate && plate->ActiveInHierarchy()) << "no money display";
     const Box screen{{0.0f, 0.0f},
                      {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}};
-    const Box money = BoxOf(*plate);
-    EXPECT_TRUE(screen.Contains(money)) << "the money display leaves the screen";
+    GameObject* money = world.Find("Canvas/MoneyPanel");
+    ASSERT_TRUE(money && money->ActiveInHierarchy()) << "no money display";
     for (const char* part : {"Coin", "Money"}) {
         GameObject* child = world.Find(std::string("Canvas/MoneyPanel/") + part);
         ASSERT_NE(child, nullptr) << part;
-        EXPECT_TRUE(money.Contains(BoxOf(*child))) << part << " sticks out of its plate";
+        EXPECT_TRUE(BoxOf(*money).Contains(BoxOf(*child))) << part << " sticks out of its plate";
     }
     EXPECT_EQ(world.Find("Canvas/MoneyPanel/Money")->GetComponent<Text>()->text(), "99,999,999");
 
-    // Everything else drawn: images, texts and controls, but not the full-screen layers (the
-    // canvases themselves, covers) nor the plate's own parts.
+    // The on-screen pedals and steering, laid out for this window (they are drawn in pixels from
+    // the top, the interface from the bottom).
+    OnScreenControls pads;
+    pads.Layout(screen.hi.x, screen.hi.y);
+    std::vector<std::pair<const char*, Box>> padBoxes;
+    for (int p = 0; p < OnScreenControls::kPadCount; ++p) {
+        const auto& r = pads.pad(static_cast<OnScreenControls::Pad>(p));
+        padBoxes.push_back(
+            {OnScreenControls::Label(static_cast<OnScreenControls::Pad>(p)),
+             Box{{r.min.x, screen.hi.y - r.max.y}, {r.max.x, screen.hi.y - r.min.y}}});
+    }
+
+    // Each plate read while driving against everything else drawn: images, texts and controls,
+    // but not the full-screen layers (the canvases themselves, covers) nor the plate's own parts.
     std::vector<RectTransform*> rects;
     world.FindObjectsOfType(rects);
-    int checked = 0;
-    for (RectTransform* rect : rects) {
-        GameObject& other = rect->gameObject();
-        if (!other.ActiveInHierarchy() || IsWithin(other, *plate) || IsWithin(*plate, other))
-            continue;
-        if (!other.GetComponent<Image>() && !other.GetComponent<Text>() &&
-            !other.GetComponent<Selectable>())
-            continue;
-        const Box box = BoxOf(other);
-        if (box.Area() >= 0.5f * screen.Area() || box.Area() <= 0.0f) continue;
-        ++checked;
-        EXPECT_FALSE(money.Overlaps(box)) << "the money display overlaps " << PathOf(other);
+    for (const char* path : {"Canvas/MoneyPanel", "DrivingHud/SpeedPanel"}) {
+        GameObject* plate = world.Find(path);
+        if (!plate) continue;  // the career has no speed panel
+        SCOPED_TRACE(path);
+        const Box box = BoxOf(*plate);
+        EXPECT_TRUE(screen.Contains(box)) << "it leaves the screen";
+        int checked = 0;
+        for (RectTransform* rect : rects) {
+            GameObject& other = rect->gameObject();
+            if (!other.ActiveInHierarchy() || IsWithin(other, *plate) || IsWithin(*plate, other))
+                continue;
+            if (!other.GetComponent<Image>() && !other.GetComponent<Text>() &&
+                !other.GetComponent<Selectable>())
+                continue;
+            const Box otherBox = BoxOf(other);
+            if (otherBox.Area() >= 0.5f * screen.Area() || otherBox.Area() <= 0.0f) continue;
+            ++checked;
+            EXPECT_FALSE(box.Overlaps(otherBox)) << "it overlaps " << PathOf(other);
+        }
+        EXPECT_GT(checked, 3) << "the hud was not laid out";
+        for (const auto& [label, padBox] : padBoxes)
+            EXPECT_FALSE(box.Overlaps(padBox)) << "it lies under the on-screen " << label;
     }
-    EXPECT_GT(checked, 3) << "the hud was not laid out";
 
     for (const std::string& problem : FindLayoutProblems(world, *_font)) {
-        if (problem.find("MoneyPanel") != std::string::npos) ADD_FAILURE() << problem;
+        if (problem.find("MoneyPanel") != std::string::npos ||
+            problem.find("SpeedPanel") != std::string::npos)
+            ADD_FAILURE() << problem;
     }
 }
 
