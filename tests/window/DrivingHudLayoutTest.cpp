@@ -150,10 +150,17 @@ TEST_P(DrivingHudLayoutTest, TheMoneyAndTheSpeedAreOnScreenClearOfTheRestAndALar
                      {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}};
     GameObject* money = world.Find("Canvas/MoneyPanel");
     ASSERT_TRUE(money && money->ActiveInHierarchy()) << "no money display";
-    for (const char* part : {"Coin", "Money"}) {
-        GameObject* child = world.Find(std::string("Canvas/MoneyPanel/") + part);
-        ASSERT_NE(child, nullptr) << part;
-        EXPECT_TRUE(BoxOf(*money).Contains(BoxOf(*child))) << part << " sticks out of its plate";
+    // The plates hold what they frame: the coin and the amount, the mission's clock and stars.
+    for (const char* path : {"Canvas/MoneyPanel", "Carier0_0/Hud/ClockPanel"}) {
+        GameObject* plate = world.Find(path);
+        if (!plate) continue;  // the city has no mission clock
+        int parts = 0;
+        for (const Transform* child : plate->transform().Children()) {
+            ++parts;
+            EXPECT_TRUE(BoxOf(*plate).Contains(BoxOf(child->Owner())))
+                << PathOf(child->Owner()) << " sticks out of its plate";
+        }
+        EXPECT_GE(parts, 2) << path;
     }
     EXPECT_EQ(world.Find("Canvas/MoneyPanel/Money")->GetComponent<Text>()->text(), "99,999,999");
 
