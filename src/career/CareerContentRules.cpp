@@ -13,6 +13,7 @@
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/ParsedContent.h"
 
 namespace cardrive {
 
@@ -91,10 +92,8 @@ bool IsType(const json& c, const char* type) {
 void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
                           ContentCheckReport& report) {
     const std::string file = library.AssetFile(key);
-    std::string text;
-    if (!library.ReadText(file, text)) return;  // the file check reports it
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return;
+    const json& root = ParsedContent(library, file);
+    if (root.is_discarded()) return;  // the file check reports it
     TemplateIndex index;
     index.Walk(root, "");
     const std::string name = "mission template '" + key + "'";
@@ -206,9 +205,7 @@ void CheckCareer(const ContentLibrary& library, ContentCheckReport& report) {
     std::vector<ChapterRecords> screens;
     for (const std::string& scene : library.SceneNames()) {
         const std::string file = library.SceneFile(scene);
-        std::string text;
-        if (!library.ReadText(file, text)) continue;
-        const json root = json::parse(text, nullptr, false);
+        const json& root = ParsedContent(library, file);
         if (!root.is_discarded()) FindSelecters(root, "", library, file, screens);
     }
     std::set<std::pair<int, int>> offered;

@@ -7,6 +7,7 @@
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/ParsedContent.h"
 
 namespace cardrive {
 
@@ -58,16 +59,10 @@ struct SceneIndex {
     }
 };
 
-json ReadJson(const ContentLibrary& library, const std::string& file) {
-    std::string text;
-    if (file.empty() || !library.ReadText(file, text)) return json();  // the file check reports it
-    return json::parse(text, nullptr, false);
-}
-
 void CheckScenes(const ContentLibrary& library, ContentCheckReport& report) {
     for (const std::string& scene : library.SceneNames()) {
         const std::string file = library.SceneFile(scene);
-        const json root = ReadJson(library, file);
+        const json& root = ParsedContent(library, file);
         if (!root.is_object()) continue;
         SceneIndex index;
         index.Walk(root, "");
@@ -88,7 +83,7 @@ void CheckResultPanels(const ContentLibrary& library, ContentCheckReport& report
     for (const std::string& key : library.AssetKeys()) {
         const std::string file = library.AssetFile(key);
         if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
-        const json root = ReadJson(library, file);
+        const json& root = ParsedContent(library, file);
         if (!HasComponent(root, "WinPanel") && !HasComponent(root, "LosePanel")) continue;
         if (HasComponent(root, "BlocksDriving")) continue;
         report.Error(library.Where(file, "") + ": the result panel '" + key +

@@ -9,6 +9,7 @@
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/ParsedContent.h"
 
 namespace cardrive {
 
@@ -43,9 +44,7 @@ const json* ComponentOf(const json& object, const std::string& type) {
 bool TemplateDoneKey(const ContentLibrary& library, const std::string& key, std::string& doneKey,
                      std::string& file) {
     file = library.AssetFile(key);
-    std::string text;
-    if (!library.ReadText(file, text)) return false;
-    const json root = json::parse(text, nullptr, false);
+    const json& root = ParsedContent(library, file);
     if (root.is_discarded()) return false;
     const json* marker = ComponentOf(root, "CityMissionDoneMarker");
     if (!marker) return false;
@@ -104,9 +103,7 @@ void RegisterCityContentRules(platform::TypeRegistry& registry) {
                             [](const ContentLibrary& library, ContentCheckReport& report) {
                                 for (const std::string& scene : library.SceneNames()) {
                                     const std::string file = library.SceneFile(scene);
-                                    std::string text;
-                                    if (!library.ReadText(file, text)) continue;
-                                    const json root = json::parse(text, nullptr, false);
+                                    const json& root = ParsedContent(library, file);
                                     std::map<std::string, std::string> seen;
                                     if (!root.is_discarded())
                                         Walk(root, library, file, seen, report);

@@ -6,6 +6,7 @@
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/ParsedContent.h"
 
 namespace cardrive {
 
@@ -60,9 +61,7 @@ void RegisterGarageContentRules(platform::TypeRegistry& registry) {
                             [](const ContentLibrary& library, ContentCheckReport& report) {
                                 for (const std::string& scene : library.SceneNames()) {
                                     const std::string file = library.SceneFile(scene);
-                                    std::string text;
-                                    if (!library.ReadText(file, text)) continue;
-                                    auto root = nlohmann::json::parse(text, nullptr, false);
+                                    const auto& root = ParsedContent(library, file);
                                     if (!root.is_discarded())
                                         CheckSpawners(root, "", library, file, report);
                                 }

@@ -8,6 +8,7 @@
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
 #include "prize_case/Prize.h"
+#include "shell/ParsedContent.h"
 
 namespace cardrive {
 
@@ -69,9 +70,7 @@ void RegisterPrizeContentRules(platform::TypeRegistry& registry) {
                             [](const ContentLibrary& library, ContentCheckReport& report) {
                                 for (const std::string& scene : library.SceneNames()) {
                                     const std::string file = library.SceneFile(scene);
-                                    std::string text;
-                                    if (!library.ReadText(file, text)) continue;
-                                    auto root = nlohmann::json::parse(text, nullptr, false);
+                                    const auto& root = ParsedContent(library, file);
                                     if (!root.is_discarded()) Walk(root, "", library, file, report);
                                 }
                             });

@@ -9,6 +9,7 @@
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/ParsedContent.h"
 #include "shell/SavedState.h"
 #include "tuning/PrefabItemToSell.h"
 
@@ -88,9 +89,7 @@ std::vector<CarTuneKeys> CarsOf(const ContentLibrary& library) {
     std::vector<CarTuneKeys> cars;
     for (int n = 0; library.HasAsset("Car_" + std::to_string(n)); ++n) {
         const std::string key = "Car_" + std::to_string(n);
-        std::string text;
-        if (!library.ReadText(library.AssetFile(key), text)) continue;
-        auto root = nlohmann::json::parse(text, nullptr, false);
+        const auto& root = ParsedContent(library, library.AssetFile(key));
         if (!root.is_object() || !root.contains("components") || !root["components"].is_array())
             continue;
         const auto& components = root["components"];

@@ -55,6 +55,13 @@ std::string ContentLibrary::FullPath(const std::string& relativePath) const {
     return _root + "/" + relativePath;
 }
 
+void* ContentLibrary::MemoSlot(std::type_index type, std::shared_ptr<void> (*make)()) const {
+    std::lock_guard lock(_cache->memoMutex);
+    std::shared_ptr<void>& slot = _cache->memos[type];
+    if (!slot) slot = make();
+    return slot.get();
+}
+
 bool ContentLibrary::ReadText(const std::string& relativePath, std::string& out) const {
     return data::ReadTextFile(FullPath(relativePath), out);
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/data/DataRecord.h"
@@ -92,10 +94,20 @@ class ContentLibrary {
     bool ReadText(const std::string& relativePath, std::string& out) const;
     std::string FullPath(const std::string& relativePath) const;
 
+    // Whatever the game keeps about this library's files, one T per library, made on first use
+    // and gone with the library. A new library over changed files starts with fresh memos, so
+    // nothing read from one set of files is ever seen through another.
+    template <class T>
+    T& Memo() const {
+        return *static_cast<T*>(
+            MemoSlot(typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); }));
+    }
+
   private:
     friend class DataLoader;
     struct Cache;
 
+    void* MemoSlot(std::type_index type, std::shared_ptr<void> (*make)()) const;
     void OpenProject();
     void OpenCatalog();
 

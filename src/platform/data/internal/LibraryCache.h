@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/data/ContentLibrary.h"
@@ -21,6 +22,8 @@ struct ContentLibrary::Cache {
     std::map<std::string, std::weak_ptr<const CompiledTemplate>, std::less<>> templates;
     std::map<std::string, std::weak_ptr<const DataRecord>, std::less<>> records;
     std::vector<std::string> preparing;  // keys being prepared, outermost first
+    std::mutex memoMutex;  // apart from the preparation's, so a memo may prepare content
+    std::map<std::type_index, std::shared_ptr<void>> memos;
 };
 
 }  // namespace cardrive::platform
