@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/data/ContentCheck.h"
 #include "support/ContentFixture.h"
 
@@ -45,6 +47,35 @@ TEST_F(ContentFixture, ContentCheckReadsEveryFileAndIsStrict) {
     // Each file once, though the catalog and the folder walk both reach some of them.
     EXPECT_EQ(report.checkedFiles.size(), 6u);
     EXPECT_NE(report.Text().find("6 files"), std::string::npos);
+}
+
+// The fuzzer checks a new library over different bytes of the same file for every input: what
+// one library remembers about its files must never answer for another.
+TEST_F(ContentFixture, WhatALibraryRemembersDiesWithIt) {
+    struct Tally {
+        int n = 0;
+    };
+    Write("scenes/x.json", "{\n  \"v\": 1\n}");
+    auto first = std::make_unique<ContentLibrary>(Root(), types);
+    EXPECT_EQ(first->Where("scenes/x.json", "/v"), "scenes/x.json:2:8");
+    first->Memo<Tally>().n = 5;
+    EXPECT_EQ(first->Memo<Tally>().n, 5) << "a memo is made once per library";
+    EXPECT_EQ(first->Memo<int>(), 0) << "each type has a slot of its own";
+
+    Write("scenes/x.json", "{\n\n\n  \"v\": 1\n}");
+    ContentLibrary other(Root(), types);
+    EXPECT_EQ(other.Where("scenes/x.json", "/v"), "scenes/x.json:4:8");
+    EXPECT_EQ(other.Memo<Tally>().n, 0);
+    EXPECT_EQ(first->Where("scenes/x.json", "/v"), "scenes/x.json:2:8")
+        << "a library answers from the file as it read it";
+    first.reset();
+
+    Write("scenes/x.json", "{\n\n  \"v\": 1\n}");
+    auto again = std::make_unique<ContentLibrary>(Root(), types);
+    EXPECT_EQ(again->Where("scenes/x.json", "/v"), "scenes/x.json:3:8");
+    EXPECT_EQ(again->Memo<Tally>().n, 0);
+    EXPECT_EQ(again->Where("scenes/x.json", "/nothing"), "scenes/x.json");
+    EXPECT_EQ(again->Where("scenes/none.json", "/v"), "scenes/none.json");
 }
 
 }  // namespace

@@ -229,9 +229,20 @@ std::vector<std::string> ContentLibrary::LabelNames() const {
 }
 
 std::string ContentLibrary::Where(const std::string& relativePath, std::string_view pointer) const {
-    Diagnostics ignored;
     try {
-        auto doc = DataLoader::LoadDocument(*this, relativePath, ignored);
+        std::shared_ptr<const data::JsonDocument> doc;
+        {
+            std::lock_guard lock(_cache->memoMutex);
+            auto it = _cache->placed.find(relativePath);
+            if (it == _cache->placed.end()) {
+                Diagnostics ignored;
+                it = _cache->placed
+                         .emplace(relativePath,
+                                  DataLoader::LoadDocument(*this, relativePath, ignored))
+                         .first;
+            }
+            doc = it->second;
+        }
         if (!doc) return relativePath;
         const Json::json_pointer at{std::string(pointer)};
         return doc->Root().contains(at) ? doc->Where(doc->Root().at(at)) : relativePath;

@@ -87,7 +87,8 @@ class ContentLibrary {
 
     // Where a value of a data file starts, for the messages of content rules: "file:line:column"
     // of the value at a JSON pointer ("/objects/0/components/1/_vehicleCount"), or the file alone
-    // when it cannot be read or has no such value.
+    // when it cannot be read or has no such value. Each file is read once per library, so the
+    // answer is about the file as this library first saw it.
     std::string Where(const std::string& relativePath, std::string_view pointer) const;
 
     // The text of a file under the assets root; false when unreadable.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/internal/JsonReader.h"
 #include "platform/data/internal/Prototype.h"
 
 namespace cardrive::platform {
@@ -24,6 +25,9 @@ struct ContentLibrary::Cache {
     std::vector<std::string> preparing;  // keys being prepared, outermost first
     std::mutex memoMutex;  // apart from the preparation's, so a memo may prepare content
     std::map<std::type_index, std::shared_ptr<void>> memos;
+    // The documents Where has read (null: unreadable): the content rules ask for places in
+    // the same files over and over, and each answer used to parse the file again.
+    std::map<std::string, std::shared_ptr<const data::JsonDocument>, std::less<>> placed;
 };
 
 }  // namespace cardrive::platform
