@@ -4,16 +4,11 @@
 // the mission clock, the drift counter) and of the on-screen pedals, and an eight-digit balance
 // fits its box.
 #include <gtest/gtest.h>
-#include <imgui.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "GameEngine.h"
+#include "LayoutFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/OnScreenControls.h"
@@ -29,18 +24,6 @@
 
 namespace cardrive::platform::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-struct HudCase {
-    const char* scene;
-    int width, height;
-};
-void PrintTo(const HudCase& c, std::ostream* os) {
-    *os << c.scene << "At" << c.width << "x" << c.height;
-}
 
 struct Box {
     glm::vec2 lo, hi;
@@ -78,46 +61,14 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
-class DrivingHudLayoutTest : public ::testing::TestWithParam<HudCase> {
+class DrivingHudLayoutTest : public LayoutFixture<SceneAtSize> {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        _data = fs::temp_directory_path() / ("cardrive-hud-layout-" + std::to_string(rd()));
-        GameEngine::Options options;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = _data.string();
-        options.probeUrl = "";
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        _game = std::make_unique<GameEngine>(options);
-        ASSERT_TRUE(_game->IsReady());
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        _font = fs::exists(kFont) ? io.Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
-        if (!_font) GTEST_SKIP() << "the game's font is not installed: " << kFont;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    void TearDown() override {
-        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-        _game.reset();
-        std::error_code ec;
-        fs::remove_all(_data, ec);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            _game->world().RunFrame(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the car loads on workers
-        }
+        StartGame(GetParam().width, GetParam().height, GameEngine::Options{}.adTimings.cacheDelay);
     }
     void Show(const char* path) {
         if (GameObject* object = _game->world().Find(path)) object->SetActive(true);
     }
-
-    std::unique_ptr<GameEngine> _game;
-    ImFont* _font = nullptr;
-    fs::path _data;
 };
 
 TEST_P(DrivingHudLayoutTest, TheMoneyAndTheSpeedAreOnScreenClearOfTheRestAndALargeSumFits) {
@@ -132,10 +83,8 @@ TEST_P(DrivingHudLayoutTest, TheMoneyAndTheSpeedAreOnScreenClearOfTheRestAndALar
         return !(overlay && overlay->activeSelf()) &&
                (!career || (clock && clock->ActiveInHierarchy()));
     };
-    Frames(2);
-    for (int i = 0; i < 1500 && !ready(); ++i) Frames(1);
-    ASSERT_TRUE(ready()) << "the scene never finished loading";
-    Frames(10);
+    ASSERT_TRUE(LoadUntil(ready)) << "the scene never finished loading";
+    LoadingFrames(10);
     // Shown during play: the mission's clock (the sweep before it skipped) and the drift counter.
     if (GameObject* skip = world.Find("Canvas/SkipButton"); skip && skip->ActiveInHierarchy())
         skip->GetComponent<Button>()->Press();
@@ -143,7 +92,7 @@ TEST_P(DrivingHudLayoutTest, TheMoneyAndTheSpeedAreOnScreenClearOfTheRestAndALar
     auto* wallet = world.FindObjectOfType<MoneyService>();
     ASSERT_NE(wallet, nullptr);
     wallet->AddMoney(99999999 - wallet->Balance());
-    Frames(3);
+    LoadingFrames(3);
     UiSystem::Of(world).UpdateLayout(world);
 
     const Box screen{{0.0f, 0.0f},
@@ -211,27 +160,8 @@ TEST_P(DrivingHudLayoutTest, TheMoneyAndTheSpeedAreOnScreenClearOfTheRestAndALar
     }
 }
 
-std::vector<HudCase> Cases() {
-    std::vector<HudCase> cases;
-    for (const char* scene : {"City", "Carier"}) {
-        for (auto [w, h] : {std::pair{1280, 720},
-                            {1920, 1080},
-                            {960, 540},
-                            {1024, 768},
-                            {2560, 1080},
-                            {1600, 540}}) {
-            cases.push_back({scene, w, h});
-        }
-    }
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(DrivingScenes, DrivingHudLayoutTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<HudCase>& info) {
-                             return std::string(info.param.scene) + "At" +
-                                    std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(DrivingScenes, DrivingHudLayoutTest,
+                         ::testing::ValuesIn(AtEveryWindowShape({"City", "Carier"})), CaseName);
 
 }  // namespace
 }  // namespace cardrive::platform::testing

@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 
-#include "GameEngine.h"
+#include "LayoutFixture.h"
 #include "platform/core/World.h"
 #include "platform/data/ObjectTemplate.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -34,8 +33,6 @@ namespace cardrive::platform::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct Screen {
     const char* name;
@@ -149,41 +146,11 @@ const Screen kScreens[] = {
      }},
 };
 
-class GarageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+class GarageLayoutTest : public LayoutFixture<LayoutCase> {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        _data = fs::temp_directory_path() / ("cardrive-layout-" + std::to_string(rd()));
-        GameEngine::Options options;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = _data.string();
-        options.probeUrl = "";
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.adTimings.cacheDelay = GetParam().screen.adsReady ? 0.1 : 1e9;
-        _game = std::make_unique<GameEngine>(options);
-        ASSERT_TRUE(_game->IsReady());
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        _font = fs::exists(kFont) ? io.Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
-        if (!_font) GTEST_SKIP() << "the game's font is not installed: " << kFont;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        StartGame(GetParam().width, GetParam().height, GetParam().screen.adsReady ? 0.1 : 1e9);
     }
-    void TearDown() override {
-        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-        _game.reset();
-        std::error_code ec;
-        fs::remove_all(_data, ec);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) _game->world().RunFrame(1.0f / 60.0f);
-    }
-
-    std::unique_ptr<GameEngine> _game;
-    ImFont* _font = nullptr;
-    fs::path _data;
 };
 
 TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
@@ -196,10 +163,7 @@ TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
         return _game->scenes().ActiveSceneName() == "Garage" && world.Find("Car_0") && overlay &&
                !overlay->activeSelf();
     };
-    for (int i = 0; i < 900 && !ready(); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    LoadUntil(ready);
     ASSERT_NE(world.Find("Car_0"), nullptr) << "the first car did not arrive";
     GetParam().screen.open(world, [this](int n) { Frames(n); });
     Frames(3);
@@ -210,11 +174,12 @@ TEST_P(GarageLayoutTest, NoPressableWidgetsOverlapAndEveryTextFits) {
 // of stray presses and a panel's own widgets left alone.
 TEST(LayoutCheckTest, NamesOverlapsCoversAndTextsThatDoNotFit) {
     ImGui::CreateContext();
-    ImFont* font =
-        fs::exists(kFont) ? ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 48.0f) : nullptr;
+    ImFont* font = fs::exists(kInterfaceFont)
+                       ? ImGui::GetIO().Fonts->AddFontFromFileTTF(kInterfaceFont, 48.0f)
+                       : nullptr;
     if (!font) {
         ImGui::DestroyContext();
-        GTEST_SKIP() << "the game's font is not installed: " << kFont;
+        GTEST_SKIP() << "the game's font is not installed: " << kInterfaceFont;
     }
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -260,15 +225,8 @@ TEST(LayoutCheckTest, NamesOverlapsCoversAndTextsThatDoNotFit) {
 
 std::vector<LayoutCase> Cases() {
     std::vector<LayoutCase> cases;
-    for (const Screen& s : kScreens) {
-        cases.push_back({s, 1280, 720});
-        cases.push_back({s, 1920, 1080});
-        // Dragged by the player: the smallest window, nearly square and very wide ones.
-        cases.push_back({s, 960, 540});
-        cases.push_back({s, 1024, 768});
-        cases.push_back({s, 2560, 1080});
-        cases.push_back({s, 1600, 540});
-    }
+    for (const Screen& s : kScreens)
+        for (auto [w, h] : kWindowShapes) cases.push_back({s, w, h});
     return cases;
 }
 
