@@ -103,11 +103,15 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
         return;
     }
     const json& mission = *index.roots.front().component;
-    const std::string where = library.Where(file, index.roots.front().pointer) + ": " + name;
+    // Places are looked up only for a message: a clean check then never reads the file with
+    // positions.
+    const auto where = [&] {
+        return library.Where(file, index.roots.front().pointer) + ": " + name;
+    };
     for (const char* field :
          {"_missionReward", "_winPanelPrefab", "_losePanelPrefab", "_winChecker", "_spawnPoint"}) {
         if (Text(mission, field).empty())
-            report.Error(where + " leaves ParkignMission." + std::string(field) + " empty");
+            report.Error(where() + " leaves ParkignMission." + std::string(field) + " empty");
     }
     std::set<std::string> listed;
     std::vector<std::pair<std::string, const Found*>> services;
@@ -118,7 +122,7 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
             const Found* found = index.Resolve(reference);
             if (!found) {
                 report.Error(
-                    where + " lists the service '" + reference +
+                    where() + " lists the service '" + reference +
                     "', which is not a component of the template; every entry must name one");
                 continue;
             }
@@ -129,7 +133,7 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
         }
     }
     if (winListeners == 0)
-        report.Error(where +
+        report.Error(where() +
                      " lists no win listener (such as a ParkingTimer) among its services: "
                      "it could never be won");
     // Each clock ticks into a star score: one must listen to it, and be switched on with it.
@@ -138,9 +142,10 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
         if (type != "StarScore") continue;
         const json& score = *found->component;
         const std::string clock = Text(score, "_timer");
-        const std::string at = library.Where(file, found->pointer) + ": " + name;
+        const std::string& pointer = found->pointer;
+        const auto at = [&] { return library.Where(file, pointer) + ": " + name; };
         if (!listed.count(clock)) {
-            report.Error(at + ": StarScore._timer '" + clock +
+            report.Error(at() + ": StarScore._timer '" + clock +
                          "' is not a Timer listed among the mission's services");
         }
         ++boundClocks[clock];
@@ -149,13 +154,13 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
         const int three = Int(limits, "ThreeStarLimit", 30);
         const int two = Int(limits, "TwoStarLimit", 60);
         if (three >= two)
-            report.Error(at + ": StarScore._timeToStarConverter.ThreeStarLimit (" +
+            report.Error(at() + ": StarScore._timeToStarConverter.ThreeStarLimit (" +
                          std::to_string(three) + ") must be below TwoStarLimit (" +
                          std::to_string(two) + ")");
     }
     for (const std::string& reference : listed) {
         if (reference.substr(reference.find(':') + 1) == "Timer" && !boundClocks.count(reference))
-            report.Error(where + " lists the clock '" + reference +
+            report.Error(where() + " lists the clock '" + reference +
                          "' without a StarScore bound to it");
     }
 }
@@ -163,7 +168,8 @@ void CheckMissionTemplate(const ContentLibrary& library, const std::string& key,
 // The chapter records of every selection screen: the missions counts by chapter, and where.
 struct ChapterRecords {
     std::vector<int> missionsCount;
-    std::string where;
+    std::string file;
+    std::string pointer;
 };
 
 void FindSelecters(const json& node, const std::string& pointer, const ContentLibrary& library,
@@ -175,7 +181,8 @@ void FindSelecters(const json& node, const std::string& pointer, const ContentLi
             const json& c = components[i];
             if (!IsType(c, "MissionCarierSelecter")) continue;
             ChapterRecords records;
-            records.where = library.Where(file, pointer + "/components/" + std::to_string(i));
+            records.file = file;
+            records.pointer = pointer + "/components/" + std::to_string(i);
             if (c.contains("_chapterInfo") && c["_chapterInfo"].is_array()) {
                 for (const json& chapter : c["_chapterInfo"])
                     records.missionsCount.push_back(Int(chapter, "_missionsCount", 0));
@@ -215,7 +222,8 @@ void CheckCareer(const ContentLibrary& library, ContentCheckReport& report) {
                 const int chapter = static_cast<int>(c);
                 offered.emplace(chapter, m);
                 if (!catalogued.count({chapter, m})) {
-                    report.Error(screen.where + ": chapter " + std::to_string(chapter) + " has " +
+                    report.Error(library.Where(screen.file, screen.pointer) + ": chapter " +
+                                 std::to_string(chapter) + " has " +
                                  std::to_string(screen.missionsCount[c]) + " missions but '" +
                                  MissionCarierStarter::MissionKey(chapter, m) +
                                  "' is not in assets/catalog.json");

@@ -31,13 +31,16 @@ void CheckSpawners(const nlohmann::json& node, const std::string& pointer,
             // A count that is not a whole number is the loader's error, reported with the file.
             if (given && !c["_vehicleCount"].is_number_integer()) continue;
             const long long count = given ? c["_vehicleCount"].get<long long>() : 0;
-            const std::string where =
-                library.Where(file, given ? at + "/_vehicleCount" : at) + ": CarSpawner";
-            if (count < 1) report.Error(where + "._vehicleCount must be at least 1");
+            // Looked up only for a message: a clean check then never reads the scene with
+            // positions.
+            const auto where = [&] {
+                return library.Where(file, given ? at + "/_vehicleCount" : at) + ": CarSpawner";
+            };
+            if (count < 1) report.Error(where() + "._vehicleCount must be at least 1");
             for (long long n = 0; n < count; ++n) {
                 const std::string key = "Car_" + std::to_string(n);
                 if (!library.HasAsset(key)) {
-                    report.Error(where + "._vehicleCount is " + std::to_string(count) + " but '" +
+                    report.Error(where() + "._vehicleCount is " + std::to_string(count) + " but '" +
                                  key + "' is not in assets/catalog.json");
                     break;  // one message says it; a count of a billion must not print a billion
                 }

@@ -62,23 +62,26 @@ void CheckItemIndices(const ContentLibrary& library, const std::string& label,
     const int count = static_cast<int>(library.LabelKeys(label).size());
     std::map<int, std::string> seen;
     for (const ListedItem& item : items) {
-        const std::string where = library.Where(library.AssetFile(item.key), "/_itemIndex") +
-                                  ": item '" + item.key + "', label '" + label +
-                                  "': the item indices must be 0, 1, 2 ... without gaps or "
-                                  "repeats, ";
+        // Looked up only for a message: a clean check then never reads the file with positions.
+        const auto where = [&] {
+            return library.Where(library.AssetFile(item.key), "/_itemIndex") + ": item '" +
+                   item.key + "', label '" + label +
+                   "': the item indices must be 0, 1, 2 ... without gaps or repeats, ";
+        };
         if (item.index < 0 || item.index >= count) {
-            report.Error(where + "but this item has index " + std::to_string(item.index) +
+            report.Error(where() + "but this item has index " + std::to_string(item.index) +
                          " in a list of " + std::to_string(count));
         } else if (auto [it, fresh] = seen.emplace(item.index, item.key); !fresh) {
-            report.Error(where + "but index " + std::to_string(item.index) + " is also held by '" +
-                         it->second + "'");
+            report.Error(where() + "but index " + std::to_string(item.index) +
+                         " is also held by '" + it->second + "'");
         }
     }
 }
 
 struct CarTuneKeys {
     std::string car;
-    std::string where;  // file:line:column of the handler's tune index
+    std::string file;     // of the car's template
+    std::string pointer;  // of the handler's tune index
     int index = 0;
     std::string ring = "RingTuneIndex";
     std::string material = "MaterialTuneIndex";
@@ -104,8 +107,8 @@ std::vector<CarTuneKeys> CarsOf(const ContentLibrary& library) {
             CarTuneKeys keys;
             keys.car = key;
             const std::string at = "/components/" + std::to_string(i);
-            keys.where =
-                library.Where(library.AssetFile(key), c.contains("index") ? at + "/index" : at);
+            keys.file = library.AssetFile(key);
+            keys.pointer = c.contains("index") ? at + "/index" : at;
             if (c.contains("index") && c["index"].is_number_integer())
                 keys.index = c["index"].get<int>();
             keys.ring = text("RingTuneSaveKey", keys.ring);
@@ -128,8 +131,8 @@ void CheckComposedKeys(const ContentLibrary& library, ContentCheckReport& report
     auto claim = [&](const std::string& key, int tuneIndex, const std::string& what) {
         auto [it, fresh] = owners.emplace(key, std::make_pair(tuneIndex, what));
         if (!fresh && it->second.first != tuneIndex) {
-            report.Error(current->where + ": stored key '" + key + "' would be both " +
-                         it->second.second + " and " + what +
+            report.Error(library.Where(current->file, current->pointer) + ": stored key '" + key +
+                         "' would be both " + it->second.second + " and " + what +
                          "; give the cars tune indices whose keys cannot meet");
         }
     };
