@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "GameEngine.h"
 #include "Invariants.h"
@@ -22,6 +26,7 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -137,6 +142,48 @@ soak::Situation Look(GameEngine& engine, const soak::InvariantWatch& watch,
     return seen;
 }
 
+// Before every frame the soak waits on the wall clock for the loads in flight to be prepared,
+// without running frames meanwhile: a frame run while a worker is still busy would let the
+// machine's speed decide in which frame a scene or an asset arrives, and a seed would then not
+// replay its run. The game's own timing stays as in play: every load still completes in a later
+// frame than the one that asked for it, only never later than the next one because a worker
+// was slow.
+void FinishPreparing(GameEngine& engine) {
+    engine.scenes().FinishPreparing();
+    engine.assets().FinishPreparing();
+    // The city's route line is built on a worker too; it draws, and steers nothing.
+    std::vector<platform::NavMeshSurface*> surfaces;
+    engine.world().FindObjectsOfType(surfaces, false);
+    for (platform::NavMeshSurface* surface : surfaces) surface->WaitUntilBuilt();
+}
+
+// What makes two runs the same run: the script played, the frames it took and what the store
+// holds at the end (FNV-1a).
+class Fingerprint {
+  public:
+    void Add(std::string_view text) {
+        for (unsigned char c : text) _hash = (_hash ^ c) * 1099511628211ull;
+    }
+    std::uint64_t Value() const { return _hash; }
+
+  private:
+    std::uint64_t _hash = 14695981039346656037ull;
+};
+
+std::string Stored(const platform::PreferencesStore& prefs) {
+    std::ostringstream text;
+    for (const auto& [key, value] : prefs.Snapshot()) {
+        text << key << '=';
+        if (const int* i = std::get_if<int>(&value)) {
+            text << "int " << *i;
+        } else {
+            text << "float " << std::get<float>(value);
+        }
+        text << '\n';
+    }
+    return text.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,12 +214,24 @@ int main(int argc, char** argv) {
 
         soak::RandomPlayer player(args.seed);
         soak::MissionReferee referee;
-        std::ofstream record(args.record);
+        // Each step's lines go to the file as they are played (a crash keeps them) and into
+        // the run's fingerprint.
+        std::ofstream recordFile(args.record);
+        std::ostringstream record;
+        Fingerprint fingerprint;
+        const auto keepRecord = [&] {
+            const std::string played = record.str();
+            recordFile << played;
+            recordFile.flush();
+            fingerprint.Add(played);
+            record.str({});
+        };
         record << "# soak --seed " << args.seed << "\n";
         std::ostringstream out, err;
         app::ScriptHost host;
         host.out = &out;
         host.err = &err;
+        host.beforeFrame = [&engine] { FinishPreparing(engine); };
         const double end = args.minutes * 60.0;
         const bool verbose = std::getenv("SOAK_VERBOSE") != nullptr;
         long long actions = 0, refused = 0, sceneChanges = 0, moneyChanges = 0, drives = 0,
@@ -237,10 +296,12 @@ int main(int argc, char** argv) {
                 }
             }
             ++actions;
+            keepRecord();
             out.str({});
             err.str({});
         }
-        record.flush();
+        keepRecord();
+        fingerprint.Add(std::to_string(watch->Frames()) + "\n" + Stored(engine.prefs()));
         const soak::Peaks& peaks = watch->Seen();
         std::printf(
             "soak: seed %llu, %.1f min of game time, %lld frames, %lld actions (%lld refused by "
@@ -251,6 +312,8 @@ int main(int argc, char** argv) {
             watch->Frames(), actions, refused, drives, sceneChanges, moneyChanges, offTheEdge,
             watch->CarsPutBack(), peaks.objects, peaks.assetHandles, peaks.money, peaks.kmh);
         referee.Print(stdout);
+        std::printf("soak: fingerprint %016llx (the script played, its frames, the final store)\n",
+                    static_cast<unsigned long long>(fingerprint.Value()));
         if (!watch->Violation().empty()) {
             std::printf("soak: FAILED at %s\nsoak: the game played is in %s (seed %llu)\n",
                         watch->Violation().c_str(), args.record.c_str(),

@@ -176,6 +176,7 @@ class Runner {
 
     void Frame() {
         _raceTypes->Follow(_world);
+        if (_host.beforeFrame) _host.beforeFrame();
         _world.RunFrame(_host.frameSeconds);
         // Loads are prepared on workers; while one is in flight give them the moment a real frame
         // would, so a script's waits in game time cover them.

@@ -22,6 +22,9 @@ struct ScriptHost {
     // Writes a PNG of what the window shows; false with the reason. Empty when this run can
     // draw nothing, and `screenshot` then fails with that message.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // Called before every frame the script runs; the soak waits for loads in flight here, so
+    // its run does not depend on how fast the machine prepares them. Empty in play.
+    std::function<void()> beforeFrame;
     // Game time per frame (`--fps`).
     float frameSeconds = 1.0f / 60.0f;
 };

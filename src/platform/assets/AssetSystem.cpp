@@ -216,6 +216,10 @@ AssetHandle AssetSystem::LoadAllAsync(std::string_view label) {
     return _store->Start(std::string(label), job);
 }
 
+void AssetSystem::FinishPreparing() {
+    _store->worker.WaitIdle();
+}
+
 void AssetSystem::SetModelPreloader(ModelPreloader preload) {
     _store->preloadModels = std::move(preload);
 }

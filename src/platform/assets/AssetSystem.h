@@ -101,6 +101,13 @@ class AssetSystem {
     using ModelPreloader = std::function<void(const std::string& modelFile)>;
     void SetModelPreloader(ModelPreloader preload);
 
+    // Blocks on the wall clock until every load asked for so far is prepared on the worker;
+    // each still completes in a later frame, never in the frame of its request, so the frame a
+    // load completes in follows from when it was asked for alone. Only for runs that must not
+    // depend on the machine's speed (the soak); the game never calls it, so loads stay
+    // asynchronous in play.
+    void FinishPreparing();
+
     // Loads with a handle alive, and assets some load holds.
     std::size_t LiveHandleCount() const;
     std::size_t LoadedAssetCount() const;

@@ -69,6 +69,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     return operation;
 }
 
+void SceneManager::FinishPreparing() {
+    _worker->WaitIdle();
+}
+
 void SceneManager::BeginFrame(World&) {
     // A scene asked for "now" from inside component code goes first; it was prepared then.
     if (_deferredNow) {

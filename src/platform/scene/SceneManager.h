@@ -48,6 +48,11 @@ class SceneManager : public FrameSystem {
     // Asked for from component code (inside a frame or any callback) the scene is prepared at
     // once but activates at the start of the next frame, ahead of asynchronous loads.
     bool LoadSceneNow(std::string_view name);
+    // Blocks on the wall clock until every scene asked for so far is prepared; each still
+    // activates at the start of a frame as it would. Only for runs that must follow their
+    // inputs alone, whatever the machine's speed (the soak); the game never calls it, so
+    // loads stay asynchronous in play.
+    void FinishPreparing();
 
     const std::string& ActiveSceneName() const { return _activeScene; }
     bool HasScene(std::string_view name) const;

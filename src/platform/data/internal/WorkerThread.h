@@ -33,6 +33,12 @@ class WorkerThread {
         _wake.notify_one();
     }
 
+    // Blocks until every job posted so far has run (tools that must not race the worker).
+    void WaitIdle() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return _stopping || (_jobs.empty() && !_busy); });
+    }
+
   private:
     void Loop() {
         for (;;) {
@@ -43,15 +49,23 @@ class WorkerThread {
                 if (_stopping) return;
                 job = std::move(_jobs.front());
                 _jobs.pop_front();
+                _busy = true;
             }
             job();
+            {
+                std::lock_guard lock(_mutex);
+                _busy = false;
+            }
+            _idle.notify_all();
         }
     }
 
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
+    bool _busy = false;  // a job taken off the queue is running
     std::thread _thread;
 };
 
