@@ -63,11 +63,7 @@ CarCommandResult Place(World& world, const glm::vec3& position, float yawDegrees
     if (!car) return NoCar();
     const glm::quat rotation = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
     car->Teleport(position, rotation, kmh);
-    std::vector<FollowCamera*> cameras;
-    world.FindObjectsOfType(cameras);
-    for (FollowCamera* camera : cameras) {
-        if (camera->target() == car) camera->SnapToTarget();
-    }
+    SnapCamerasFollowing(world, *car);
     return {};
 }
 

@@ -564,18 +564,20 @@ class Runner {
         return Outcome::Ok();
     }
 
+    // A stored value as the harnesses read it back: "int 3" or "float 0.25".
+    template <class Value>
+    static std::string TypedValue(const Value& value) {
+        if (const int* i = std::get_if<int>(&value)) return "int " + std::to_string(*i);
+        return "float " + FormatNumber(std::get<float>(value));
+    }
+
     Outcome DumpPrefs(const Args& a) {
         PreferencesStore* prefs = nullptr;
         if (Outcome o = Prefs(prefs); o.code) return o;
         std::ofstream file(a[0]);
         if (!file) return Outcome::Error("cannot write '" + a[0] + "'");
-        for (const auto& [key, value] : prefs->Snapshot()) {
-            if (const int* i = std::get_if<int>(&value)) {
-                file << Quote(key) << " int " << *i << "\n";
-            } else {
-                file << Quote(key) << " float " << FormatNumber(std::get<float>(value)) << "\n";
-            }
-        }
+        for (const auto& [key, value] : prefs->Snapshot())
+            file << Quote(key) << " " << TypedValue(value) << "\n";
         return file ? Outcome::Ok() : Outcome::Error("writing '" + a[0] + "' failed");
     }
 
@@ -608,13 +610,7 @@ class Runner {
             text += " " + Quote(key);
             auto it = std::find_if(snapshot.begin(), snapshot.end(),
                                    [&](const auto& entry) { return entry.first == key; });
-            if (it == snapshot.end()) {
-                text += " absent -";
-            } else if (const int* i = std::get_if<int>(&it->second)) {
-                text += " int " + std::to_string(*i);
-            } else {
-                text += " float " + FormatNumber(std::get<float>(it->second));
-            }
+            text += it == snapshot.end() ? " absent -" : " " + TypedValue(it->second);
         }
         return LogLine({text});
     }

@@ -29,7 +29,7 @@ class PlayerInput : public FrameSystem {
     // unless something covers the controls (then rest: the player cannot drive under a panel).
     const VehicleInputs& car() const {
         if (_held) return *_held;
-        return _covers > 0 ? _rest : _devices;
+        return _covers > 0 ? kRest : _devices;
     }
     // -1 .. 1: looking left or right; 1 (or -1) all the way round, looking back.
     float cameraLook() const { return _held ? 0.0f : _look; }
@@ -68,8 +68,8 @@ class PlayerInput : public FrameSystem {
   private:
     int _listeningCars = 0;
     int _covers = 0;
+    static constexpr VehicleInputs kRest{};
     VehicleInputs _devices;
-    VehicleInputs _rest;
     float _look = 0.0f;
     std::optional<VehicleInputs> _held;
 };

@@ -40,10 +40,10 @@ constexpr float kMaxYawAcceleration = 6.0f;  // rad/s², a hand on the car, not 
 // Outside a slide the car is only steadied once its nose starts to wander from the travel.
 constexpr float kSteadyFrom = 1.5f * kDegree;
 constexpr float kSteadyDamping = 3.0f;  // 1/s at the angle where a slide would start
-constexpr float kPush = 2.5f;
+constexpr float kPush = 2.5f;           // m/s² of full throttle that keeps a slide's speed
 constexpr float kSettleSeconds = 1.5f;
 constexpr float kSettleDamping = 4.0f;  // 1/s
-constexpr float kStraightSteer = 0.2f;  // m/s² of full throttle that keeps a slide's speed
+constexpr float kStraightSteer = 0.2f;  // below this the wheel counts as straight
 
 float Sign(float value) {
     return value < 0.0f ? -1.0f : 1.0f;

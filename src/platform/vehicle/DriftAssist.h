@@ -46,10 +46,9 @@ class DriftAssist {
     float _angle = 0.0f;
     float _side = 1.0f;  // which way the nose points while sliding
     float _entrySpeed = 0.0f;
-    float _settling = 0.0f;
+    float _settling = 0.0f;     // seconds left of the steadying after a slide
     float _shortfall = 0.0f;    // the angle missed so far in this slide, rad·s
-    float _straightFor = 0.0f;  // seconds the car has run straight  // seconds left of
-                                // the steadying after a slide
+    float _straightFor = 0.0f;  // seconds the car has run straight
 };
 
 }  // namespace cardrive::platform

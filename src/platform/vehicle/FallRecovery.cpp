@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -90,11 +89,7 @@ void FallRecovery::PutBackAt(VehicleController& car, const glm::vec3& position,
                              const glm::quat& rotation) {
     const glm::vec3 from = car.transform().Position();
     car.Teleport(position, rotation, 0.0f);
-    std::vector<FollowCamera*> cameras;
-    world().FindObjectsOfType(cameras);
-    for (FollowCamera* camera : cameras) {
-        if (camera->target() == &car) camera->SnapToTarget();
-    }
+    SnapCamerasFollowing(world(), car);
     ++_recoveries;
     Log::Info("car '" + car.gameObject().name() + "' fell off the world at " + Point(from) +
               "; put back on the ground at " + Point(position));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -71,6 +72,14 @@ void FollowCamera::LateUpdate() {
     _heading += turn * (1.0f - std::exp(-_headingSharpness * dt));
     const float blend = 1.0f - std::exp(-_followSharpness * dt);
     LookAtCar(glm::mix(transform().Position(), DesiredPosition(*car), blend), *car);
+}
+
+void SnapCamerasFollowing(World& world, const VehicleController& car) {
+    std::vector<FollowCamera*> cameras;
+    world.FindObjectsOfType(cameras);
+    for (FollowCamera* camera : cameras) {
+        if (camera->target() == &car) camera->SnapToTarget();
+    }
 }
 
 }  // namespace cardrive::platform

@@ -41,4 +41,8 @@ class FollowCamera : public Component {
     float _heading = 0.0f;           // degrees, eased after the car's
 };
 
+// Snaps every camera of the world that follows `car` behind it: after the car has been placed
+// somewhere new, so no camera sweeps across the world to catch up.
+void SnapCamerasFollowing(World& world, const VehicleController& car);
+
 }  // namespace cardrive::platform
