@@ -4,9 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "GameEngine.h"
@@ -20,79 +18,32 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "support/GameInWindow.h"
 
 namespace cardrive::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 using app::PlayInWindow;
 
-class PlayLoopTest : public ::testing::Test {
+class PlayLoopTest : public ::testing::Test, protected GameInWindow {
   protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
-
-    void SetUp() override {
-        std::random_device rd;
-        _data = fs::temp_directory_path() / ("cardrive-play-loop-" + std::to_string(rd()));
-    }
-    void TearDown() override {
-        _host.reset();
-        _game.reset();
-        std::error_code ec;
-        fs::remove_all(_data, ec);
-    }
+    PlayLoopTest() : GameInWindow("play-loop") {}
 
     // The game in a hidden window, in the scene; false (test skipped) without OpenGL.
     bool Start(const std::string& scene) {
-        GameEngine::Options options;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = _data.string();
-        options.probeUrl = "";
-        options.window = true;
         // No interstitial comes between the pause button and its panel.
-        options.adTimings.cacheDelay = 1e9;
-        _game = std::make_unique<GameEngine>(options);
-        EXPECT_TRUE(_game->IsReady());
-        WindowOptions window;
-        window.width = kWidth;
-        window.height = kHeight;
-        window.hidden = true;
-        window.audio = false;
-        window.vsync = false;
-        window.assetsDir = CARDRIVE_ASSETS_DIR;
+        EXPECT_TRUE(StartGame(1e9));
         std::string error;
-        _host = WindowHost::Open(_game->world(), window, error);
-        if (!_host) {
+        if (!OpenWindow(error)) {
             _skipReason = "no OpenGL 3.3 context on this machine: " + error;
             return false;
         }
-        _host->AttachToFrames();
-        EXPECT_TRUE(_game->scenes().LoadSceneNow(scene));
-        EXPECT_EQ(PlayInWindow(_game->world(), *_host, 30), 30) << "quit before any press";
+        EXPECT_TRUE(game->scenes().LoadSceneNow(scene));
+        EXPECT_EQ(PlayInWindow(game->world(), *host, 30), 30) << "quit before any press";
         return true;
     }
 
-    void Click(GameObject& widget) {
-        UiSystem::Of(_game->world()).UpdateLayout(_game->world());
-        const glm::vec3 p = widget.GetComponent<RectTransform>()->WorldPointAt({0.5f, 0.5f});
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = _host->WindowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<int>(p.x);
-            e.button.y = kHeight - 1 - static_cast<int>(p.y);
-            SDL_PushEvent(&e);
-        }
-    }
-
-    std::unique_ptr<GameEngine> _game;
-    std::unique_ptr<WindowHost> _host;  // goes before the game it draws
-    fs::path _data;
     std::string _skipReason;
 };
 
@@ -100,11 +51,11 @@ TEST_F(PlayLoopTest, AClickOnQuitEndsTheLoopAfterItsFrameAndKeepsWhatWasEarned) 
     for (const char* scene : {"Garage", "City"}) {
         SCOPED_TRACE(scene);
         if (!Start(scene)) GTEST_SKIP() << _skipReason;
-        World& world = _game->world();
+        World& world = game->world();
         GameObject* pause = world.Find("Canvas/PauseButton");
         ASSERT_NE(pause, nullptr);
         ASSERT_TRUE(pause->GetComponent<Button>()->Press());
-        PlayInWindow(world, *_host, 2);
+        PlayInWindow(world, *host, 2);
         GameObject* quit = world.Find("Canvas/PausePanel/QuitButton");
         ASSERT_NE(quit, nullptr) << "the pause panel has no Quit button";
         ASSERT_TRUE(quit->ActiveInHierarchy());
@@ -112,20 +63,20 @@ TEST_F(PlayLoopTest, AClickOnQuitEndsTheLoopAfterItsFrameAndKeepsWhatWasEarned) 
         int heardAlive = 0;
         quit->GetComponent<Button>()->onClick.Subscribe(
             [&] { heardAlive += world.Find("Canvas/PausePanel/QuitButton") == quit ? 1 : 0; });
-        const int money = _game->prefs().GetInt("Money", 0) + 1234;
-        _game->prefs().SetInt("Money", money);
+        const int money = game->prefs().GetInt("Money", 0) + 1234;
+        game->prefs().SetInt("Money", money);
         Click(*quit);
-        EXPECT_EQ(PlayInWindow(world, *_host, 120), 1) << "the loop did not end after the click";
+        EXPECT_EQ(PlayInWindow(world, *host, 120), 1) << "the loop did not end after the click";
         EXPECT_EQ(heardAlive, 1);
         EXPECT_EQ(world.Find("Canvas/PausePanel/QuitButton"), quit)
             << "the scene was taken down before the loop returned";
 
-        _host.reset();
-        ASSERT_TRUE(_game->Close());
-        _game.reset();
+        host.reset();
+        ASSERT_TRUE(game->Close());
+        game.reset();
         GameEngine::Options options;
         options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = _data.string();
+        options.dataDir = data.string();
         options.probeUrl = "";
         GameEngine again(options);
         ASSERT_TRUE(again.IsReady());

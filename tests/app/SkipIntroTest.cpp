@@ -5,10 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "BackKey.h"
@@ -21,58 +19,25 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/window/WindowHost.h"
+#include "support/GameInWindow.h"
 
 namespace cardrive::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 
-class SkipIntroTest : public ::testing::Test {
+class SkipIntroTest : public ::testing::Test, public GameInWindow {
   public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
+    SkipIntroTest() : GameInWindow("skip-intro") {}
 
     void SetUp() override {
-        std::random_device rd;
-        _data = fs::temp_directory_path() / ("cardrive-skip-intro-" + std::to_string(rd()));
-        GameEngine::Options options;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = _data.string();
-        options.probeUrl = "";
-        options.window = true;
         // No interstitial comes between the pause button and its panel.
-        options.adTimings.cacheDelay = 1e9;
-        _game = std::make_unique<GameEngine>(options);
-        ASSERT_TRUE(_game->IsReady());
-        WindowOptions window;
-        window.width = kWidth;
-        window.height = kHeight;
-        window.hidden = true;
-        window.audio = false;
-        window.vsync = false;
-        window.assetsDir = CARDRIVE_ASSETS_DIR;
-        app::BindWindowKeys(window, _game->world());
+        ASSERT_TRUE(StartGame(1e9));
         std::string error;
-        _host = WindowHost::Open(_game->world(), window, error);
-        if (!_host) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: " << error;
-        _host->AttachToFrames();
-    }
-    void TearDown() override {
-        _host.reset();
-        _game.reset();
-        std::error_code ec;
-        fs::remove_all(_data, ec);
+        if (!OpenWindow(error, [this](WindowOptions& w) { app::BindWindowKeys(w, world()); }))
+            GTEST_SKIP() << "no OpenGL 3.3 context on this machine: " << error;
     }
 
-    World& world() { return _game->world(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            _host->PumpEvents();
-            world().RunFrame(1.0f / 60.0f);
-            _host->Present();
-        }
-    }
     bool Shown(const char* path) {
         GameObject* object = world().Find(path);
         return object && object->ActiveInHierarchy();
@@ -86,7 +51,7 @@ class SkipIntroTest : public ::testing::Test {
 
     // The career scene, freshly loaded, in the first frames of its sweep.
     void EnterTheSweep() {
-        ASSERT_TRUE(_game->scenes().LoadSceneNow("Carier"));
+        ASSERT_TRUE(game->scenes().LoadSceneNow("Carier"));
         for (int i = 0; i < 600 && !Sweeping(); ++i) Frames(1);
         ASSERT_TRUE(Sweeping()) << "no sweep before the mission";
         ASSERT_FALSE(Following());
@@ -95,7 +60,7 @@ class SkipIntroTest : public ::testing::Test {
     void Key(SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.windowID = _host->WindowId();
+        e.key.windowID = host->WindowId();
         e.key.state = SDL_PRESSED;
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
@@ -103,26 +68,12 @@ class SkipIntroTest : public ::testing::Test {
         e.key.state = SDL_RELEASED;
         SDL_PushEvent(&e);
     }
-    // Window points from the top left.
-    void Tap(int x, int y) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = _host->WindowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-        }
-    }
+    // Window points from the top left: a tap arrives as SDL's left click.
+    void Tap(int x, int y) { ClickAt(x, y); }
     void TapOn(const char* path) {
         GameObject* widget = world().Find(path);
         ASSERT_NE(widget, nullptr) << path;
-        UiSystem::Of(world()).UpdateLayout(world());
-        const glm::vec3 p = widget->GetComponent<RectTransform>()->WorldPointAt({0.5f, 0.5f});
-        Tap(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+        Click(*widget);
     }
     void PadA() {
         SDL_Event e{};
@@ -131,10 +82,6 @@ class SkipIntroTest : public ::testing::Test {
         e.cbutton.state = SDL_PRESSED;
         SDL_PushEvent(&e);
     }
-
-    std::unique_ptr<GameEngine> _game;
-    std::unique_ptr<WindowHost> _host;  // goes before the game it draws
-    fs::path _data;
 };
 
 TEST_F(SkipIntroTest, CommonKeysATapAndThePadSkipTheSweepAndOpenNoPausePanel) {

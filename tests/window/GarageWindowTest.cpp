@@ -3,85 +3,30 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "GameEngine.h"
 #include "WindowFixture.h"
 #include "platform/scene/SceneManager.h"
+#include "support/GameInWindow.h"
 
 namespace cardrive::platform::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-class GarageWindow : public ::testing::Test {
+class GarageWindow : public ::testing::Test, protected cardrive::testing::GameInWindow {
   protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
+    GarageWindow() : GameInWindow("garage-window") {}
 
-    std::unique_ptr<GameEngine> game;
     World* world = nullptr;
-    std::unique_ptr<WindowHost> host;  // goes before the game it draws
-    fs::path data;
 
     void SetUp() override {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("cardrive-garage-window-" + std::to_string(rd()));
-        GameEngine::Options options;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        options.dataDir = data.string();
-        options.probeUrl = "";
-        options.window = true;
-        game = std::make_unique<GameEngine>(options);
-        ASSERT_TRUE(game->IsReady());
+        ASSERT_TRUE(StartGame());
         world = &game->world();
-        auto* scenes = &game->scenes();
-
-        WindowOptions window;
-        window.width = kWidth;
-        window.height = kHeight;
-        window.hidden = true;
-        window.audio = false;
-        window.vsync = false;
-        window.assetsDir = CARDRIVE_ASSETS_DIR;
         std::string error;
-        host = WindowHost::Open(*world, window, error);
-        if (!host) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: " << error;
-        host->AttachToFrames();
-        ASSERT_TRUE(scenes->LoadSceneNow("Garage"));
+        if (!OpenWindow(error)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: " << error;
+        ASSERT_TRUE(game->scenes().LoadSceneNow("Garage"));
         Frames(60);  // the car arrives from its template
-    }
-
-    void TearDown() override {
-        host.reset();
-        game.reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            host->PumpEvents();
-            world->RunFrame(1.0f / 60.0f);
-            host->Present();
-        }
-    }
-
-    void Click(GameObject& widget) {
-        const glm::vec3 p = widget.GetComponent<RectTransform>()->WorldPointAt({0.5f, 0.5f});
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = host->WindowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(p.x);
-            e.button.y = kHeight - 1 - static_cast<int>(p.y);
-            SDL_PushEvent(&e);
-        }
     }
 
     Picture Read() {
