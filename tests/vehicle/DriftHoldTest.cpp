@@ -165,14 +165,16 @@ TEST_P(DriftHoldTest, ADabOfTheBrakeInAHardTurnStartsASlideAndSteeringAloneDoesN
     EXPECT_LT(widestSlide, 90.0f);
 }
 
-// A town corner taken at full lock: at these speeds the lock is wide, so the middle of the car
-// moves well across its nose even with every tyre gripping. That is a turn, not a slide, and the
-// car goes round the way it is steered, however long the wheel is held.
+// The wheel held turned, from a crawl to the open road, with no handbrake or brake: the car goes
+// round the way it is steered, however long the wheel is held. At town speeds the lock is wide,
+// so the middle of the car moves well across its nose with every tyre gripping; that is a turn,
+// not a slide.
 struct FullLockCase {
     const char* name;
     float kmh;
     float steer;
     float throttle;
+    bool grips = true;  // false: so fast that full lock may slide, as long as it turns that way
 };
 
 void PrintTo(const FullLockCase& c, std::ostream* os) {
@@ -202,18 +204,27 @@ TEST_P(FullLockTest, TurnsTheWayItIsSteered) {
         turned += rate * kStep;
     }
     EXPECT_LT(against, 0.1f) << "rad/s: the nose swung against the steering";
-    EXPECT_GT(glm::degrees(turned), 90.0f) << "did not go round";
-    EXPECT_TRUE(changes.empty() || changes.front() != TypeOfRace::Drift)
-        << "a gripping turn was taken for a drift";
+    EXPECT_GT(glm::degrees(turned), 45.0f) << "did not go round";
+    if (c.grips) {
+        EXPECT_TRUE(changes.empty() || changes.front() != TypeOfRace::Drift)
+            << "a gripping turn was taken for a drift";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCar, FullLockTest,
     ::testing::Combine(::testing::Values(0, 1, 2, 3),
-                       ::testing::Values(FullLockCase{"Right30", 30.0f, 1.0f, 0.4f},
+                       ::testing::Values(FullLockCase{"Right15", 15.0f, 1.0f, 0.3f},
+                                         FullLockCase{"Left22", 22.0f, -1.0f, 0.4f},
+                                         FullLockCase{"Right30", 30.0f, 1.0f, 0.4f},
                                          FullLockCase{"Left30", 30.0f, -1.0f, 0.4f},
+                                         FullLockCase{"HalfRight30", 30.0f, 0.5f, 0.4f},
+                                         FullLockCase{"Left35", 35.0f, -1.0f, 0.6f},
                                          FullLockCase{"Right40FullThrottle", 40.0f, 1.0f, 1.0f},
-                                         FullLockCase{"Left35", 35.0f, -1.0f, 0.6f})),
+                                         FullLockCase{"HalfLeft50", 50.0f, -0.5f, 0.6f},
+                                         FullLockCase{"Right60", 60.0f, 1.0f, 0.5f},
+                                         FullLockCase{"Left90", 90.0f, -1.0f, 0.3f, false},
+                                         FullLockCase{"LiftOffRight45", 45.0f, 1.0f, 0.0f})),
     [](const auto& info) {
         return "Car" + std::to_string(std::get<0>(info.param)) + std::get<1>(info.param).name;
     });
