@@ -10,6 +10,8 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PlayerActions.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
 #include "shell/GameBehavior.h"
 
@@ -39,6 +41,18 @@ bool Skips(const Button& button) {
     return false;
 }
 
+// Whether a click at the button's middle would press it. A dialog or an ad over it takes that
+// click, so the keys that stand for the click (Escape, Enter, the pad's A) stop there too:
+// the game is not paused, nor an intro skipped, behind a question the player has to answer.
+bool WithinReach(World& world, Button& button) {
+    const auto* rect = button.gameObject().GetComponent<RectTransform>();
+    if (!rect) return true;
+    UiSystem& ui = UiSystem::Of(world);
+    ui.UpdateLayout(world);
+    const glm::vec3 middle = rect->WorldPointAt({0.5f, 0.5f});
+    return ui.HitTest(world, {middle.x, middle.y}) == &button;
+}
+
 }  // namespace
 
 bool SkipWhatIsOnShow(World& world) {
@@ -47,7 +61,7 @@ bool SkipWhatIsOnShow(World& world) {
     world.FindObjectsOfType(buttons);
     for (Button* b : buttons) {
         if (!b->IsOperable() || b->gameObject().IsDestroyPending() || !Skips(*b)) continue;
-        return static_cast<bool>(PlayerActions::Press(*b));
+        return WithinReach(world, *b) && static_cast<bool>(PlayerActions::Press(*b));
     }
     return false;
 }
@@ -76,7 +90,7 @@ bool PressPauseOrResume(World& world) {
     }
     // A scene that shows both at once (resume beside a pause button) is paused when time stands.
     Button* press = resume && (!pause || world.time().timeScale == 0.0f) ? resume : pause;
-    return press && PlayerActions::Press(*press);
+    return press && WithinReach(world, *press) && PlayerActions::Press(*press);
 }
 
 }  // namespace cardrive::app

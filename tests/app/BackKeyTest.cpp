@@ -1,10 +1,15 @@
 // Escape in the game's window pauses: it presses the scene's own pause button (so the panel,
-// the click sound and the stopped time all come as from a click), then its resume button.
+// the click sound and the stopped time all come as from a click), then its resume button, but
+// never one that something over it would keep a click from.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BackKey.h"
+#include "platform/ads/LocalAdProvider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/data/ObjectTemplate.h"
 #include "support/EngineFixture.h"
 
 namespace cardrive::testing {
@@ -43,6 +48,46 @@ TEST_F(BackKeyTest, EscapeTogglesThePauseOfTheCity) {
     EXPECT_EQ(world->time().timeScale, 0.0f);
     ASSERT_TRUE(app::PressPauseOrResume(*world));
     EXPECT_EQ(world->time().timeScale, 1.0f);
+}
+
+// A question over the scene takes the click, and so the key: the game is not paused behind the
+// no-connection dialog or an ad, to be found paused (and the ad shown again) once it is gone.
+TEST_F(BackKeyTest, EscapeDoesNotReachPastADialogOrAnAd) {
+    ASSERT_NO_FATAL_FAILURE(Enter("City"));
+    struct Cover {
+        const char* name;
+        std::function<platform::GameObject*()> open;
+    };
+    const Cover covers[] = {
+        {"the no-connection dialog",
+         [&]() -> platform::GameObject* {
+             auto prepared = content->PrepareFile("templates/ui/internet_popup.json");
+             return prepared.templ ? platform::Instantiate(*world, *prepared.templ) : nullptr;
+         }},
+        {"an interstitial",
+         [&]() -> platform::GameObject* {
+             ads->Initialize("test-key", platform::AdType::Interstitial);
+             ads->SetAutoCache(platform::AdType::Interstitial, true);
+             if (!RunUntil([&] { return ads->IsLoaded(platform::AdType::Interstitial); }))
+                 return nullptr;
+             ads->Show(platform::AdType::Interstitial);
+             return Find("AdInterstitial");
+         }},
+    };
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        platform::GameObject* shown = cover.open();
+        ASSERT_TRUE(shown);
+        Frames(1);
+        EXPECT_FALSE(app::PressPauseOrResume(*world));
+        EXPECT_FALSE(app::PressBack(*world));
+        EXPECT_EQ(world->time().timeScale, 1.0f) << "paused behind it";
+        world->Destroy(shown);
+        Frames(1);
+        EXPECT_TRUE(app::PressPauseOrResume(*world)) << "once it has gone, Escape pauses";
+        EXPECT_EQ(world->time().timeScale, 0.0f);
+        ASSERT_TRUE(app::PressPauseOrResume(*world));
+    }
 }
 
 TEST_F(BackKeyTest, ASceneWithoutAPauseButtonIgnoresEscape) {
