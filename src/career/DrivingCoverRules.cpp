@@ -79,14 +79,28 @@ void CheckScenes(const ContentLibrary& library, ContentCheckReport& report) {
     }
 }
 
-void CheckResultPanels(const ContentLibrary& library, ContentCheckReport& report) {
+// Templates whose root is a screen over the car: a mission's result panels and the dialogs
+// that may open while driving (the connection check runs after every change of scene).
+struct CoveringScreen {
+    const char* component;
+    const char* what;
+};
+constexpr CoveringScreen kCoveringScreens[] = {
+    {"WinPanel", "result panel"}, {"LosePanel", "result panel"}, {"InternetPopUp", "dialog"},
+    {"AdsPopUp", "dialog"},       {"UnlockPopUP", "dialog"},
+};
+
+void CheckCoveringTemplates(const ContentLibrary& library, ContentCheckReport& report) {
     for (const std::string& key : library.AssetKeys()) {
         const std::string file = library.AssetFile(key);
         if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
         const json& root = ParsedContent(library, file);
-        if (!HasComponent(root, "WinPanel") && !HasComponent(root, "LosePanel")) continue;
-        if (HasComponent(root, "BlocksDriving")) continue;
-        report.Error(library.Where(file, "") + ": the result panel '" + key +
+        const CoveringScreen* screen = nullptr;
+        for (const CoveringScreen& s : kCoveringScreens) {
+            if (HasComponent(root, s.component)) screen = &s;
+        }
+        if (!screen || HasComponent(root, "BlocksDriving")) continue;
+        report.Error(library.Where(file, "") + ": the " + screen->what + " '" + key +
                      "' has no BlocksDriving on its root: the car could be driven (and its "
                      "pedals drawn) under it");
     }
@@ -98,7 +112,7 @@ void RegisterDrivingCoverRules(platform::TypeRegistry& registry) {
     registry.AddContentRule("screens over a driving car block its controls",
                             [](const ContentLibrary& library, ContentCheckReport& report) {
                                 CheckScenes(library, report);
-                                CheckResultPanels(library, report);
+                                CheckCoveringTemplates(library, report);
                             });
 }
 

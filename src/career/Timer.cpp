@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/PlayerInput.h"
 
 namespace cardrive {
 
@@ -30,14 +31,24 @@ std::string Timer::FormatClock(float seconds) {
     return text;
 }
 
+bool Timer::PlayerHasTheWheel() {
+    const platform::PlayerInput* input = platform::PlayerInput::Of(world());
+    return !input || !input->ControlsCovered();
+}
+
 platform::Routine Timer::Tick() {
     if (platform::Text* text = _timerText.Get()) text->SetText("0");
-    const double start = world().time().time;
+    // Scaled seconds in which the player could drive: a dialog or an ad over the car (which
+    // blocks its controls) holds the clock, as the pause does, so no star is lost to it.
+    double played = 0.0;
     while (gameObject().ActiveInHierarchy()) {
-        co_await platform::WaitSeconds{TickSeconds};
-        // Every whole tick of scaled time since the start: a frame longer than a tick holds
-        // several, so the clock keeps pace with the game at any frame rate.
-        _ticks = std::max(_ticks + 1, WholeTicks(world().time().time - start, TickSeconds));
+        co_await platform::NextFrame{};
+        if (PlayerHasTheWheel()) played += world().time().deltaTime;
+        // Every whole tick played so far: a frame longer than a tick holds several, so the
+        // clock keeps pace with the game at any frame rate.
+        const long ticks = WholeTicks(played, TickSeconds);
+        if (ticks == _ticks) continue;
+        _ticks = ticks;
         _currentTime = static_cast<float>(static_cast<double>(_ticks) * TickSeconds);
         if (_onTimeValueChanged) {
             _onTimeValueChanged(_currentTime);

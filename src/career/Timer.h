@@ -13,8 +13,9 @@ namespace cardrive {
 // Whole ticks of `tick` seconds in `elapsed`.
 long WholeTicks(double elapsed, double tick);
 
-// The mission clock: counts 0.02 s per tick of scaled time (so it stops while the game is
-// paused), tells its star score and shows mm:ss.
+// The mission clock: counts 0.02 s per tick of scaled time while the player has the wheel (so it
+// stops while the game is paused or a dialog covers the car), tells its star score and shows
+// mm:ss.
 class Timer : public AbstractMissionService {
   public:
     static constexpr double TickSeconds = 0.02;
@@ -34,6 +35,7 @@ class Timer : public AbstractMissionService {
 
   private:
     platform::Routine Tick();
+    bool PlayerHasTheWheel();
 
     float _currentTime = 0.0f;
     // The time is the tick count times the tick, so 1500 ticks read exactly 30 s and a star

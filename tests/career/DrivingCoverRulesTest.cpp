@@ -1,5 +1,5 @@
 // The content check names every screen over a driving car that would leave its controls free: a
-// loading overlay of a driving scene, or a mission result panel, without BlocksDriving.
+// loading overlay of a driving scene, a mission result panel or a dialog, without BlocksDriving.
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -50,12 +50,14 @@ TEST_F(DrivingCoverRulesTest, EachUncoveredScreenIsNamed) {
     Uncover("scenes/city.json", Named("LoadingOverlay"));
     Uncover("templates/career/win_panel.json", Named("WinPanel"));
     Uncover("templates/city/mission_lose.json", Named("MissionResult"));
+    Uncover("templates/ui/internet_popup.json", Named("InternetPopUp"));
     const std::string text = Check();
     for (const char* expected :
          {"the loading overlay 'overlay' of scene 'Carier' has no BlocksDriving",
           "the loading overlay 'overlay' of scene 'City' has no BlocksDriving",
           "the result panel 'career/win_panel' has no BlocksDriving",
-          "the result panel 'city/mission_lose' has no BlocksDriving"}) {
+          "the result panel 'city/mission_lose' has no BlocksDriving",
+          "the dialog 'ui/internet_popup' has no BlocksDriving"}) {
         EXPECT_THAT(text, ::testing::HasSubstr(expected));
     }
     EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("'career/lose_panel' has no")))

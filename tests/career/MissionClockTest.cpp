@@ -1,9 +1,11 @@
 // The mission clock and the parking countdown follow the game's scaled time at any frame rate:
-// a frame longer than their tick holds several ticks, none is lost.
+// a frame longer than their tick holds several ticks, none is lost. The clock counts only the
+// time the player could drive.
 #include <gtest/gtest.h>
 
 #include "career/ParkingTimer.h"
 #include "career/Timer.h"
+#include "platform/input/BlocksDriving.h"
 #include "shell/ShellFixture.h"
 
 namespace cardrive::testing {
@@ -29,6 +31,23 @@ TEST_P(MissionClockTest, TheClockReadsTheTimePlayed) {
     RunFor(3.0);
     EXPECT_NEAR(clock->currentTime(), 3.0f, FrameSeconds() + 0.021f)
         << "at " << GetParam() << " frames per second";
+}
+
+TEST_P(MissionClockTest, AScreenOverTheCarHoldsTheClock) {
+    auto* clock = world->CreateGameObject("Clock")->AddComponent<Timer>();
+    clock->EnableService();
+    RunFor(1.0);
+    // A dialog opens over the car (the connection check after a change of scene): the player
+    // cannot drive, so the time is not theirs to lose.
+    platform::GameObject* dialog = world->CreateGameObject("Dialog");
+    dialog->AddComponent<platform::BlocksDriving>();
+    RunFor(2.0);
+    EXPECT_NEAR(clock->currentTime(), 1.0f, FrameSeconds() + 0.021f)
+        << "the clock ran under the dialog at " << GetParam() << " frames per second";
+    world->Destroy(dialog);
+    RunFor(1.0);
+    EXPECT_NEAR(clock->currentTime(), 2.0f, 2 * FrameSeconds() + 0.021f)
+        << "the clock did not go on after the dialog at " << GetParam() << " frames per second";
 }
 
 TEST_P(MissionClockTest, TheCountdownEndsWhenItsTimeHasPassed) {

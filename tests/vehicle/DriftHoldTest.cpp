@@ -14,9 +14,8 @@ using platform::TypeOfRace;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// Drifts round the proving ground's circle the way a player would: a handbrake flick at its
-// edge, then throttle with counter-steer, then hands off.
-class DriftHoldTest : public DrivingFixture, public ::testing::WithParamInterface<int> {
+// How the car moves against where it points.
+class SlideFixture : public DrivingFixture {
   protected:
     // The nose's turn from the direction of travel, degrees, + pointing right of it.
     float SlideDegrees() const {
@@ -31,7 +30,12 @@ class DriftHoldTest : public DrivingFixture, public ::testing::WithParamInterfac
         return glm::dot(w, Car()->transform().Up());
     }
     float RearRightSlip() const { return std::abs(Car()->wheels()[3]->groundHit().sidewaysSlip); }
+};
 
+// Drifts round the proving ground's circle the way a player would: a handbrake flick at its
+// edge, then throttle with counter-steer, then hands off.
+class DriftHoldTest : public SlideFixture, public ::testing::WithParamInterface<int> {
+  protected:
     // Into the circle: up to speed on the run-in, then the flick of the handbrake to the left.
     void FlickIntoTheCircle() {
         TeleportTo("DriftStart", 60.0f);
@@ -160,6 +164,59 @@ TEST_P(DriftHoldTest, ADabOfTheBrakeInAHardTurnStartsASlideAndSteeringAloneDoesN
     EXPECT_GE(longest, 2.5f) << "the dab did not start a slide the throttle could hold";
     EXPECT_LT(widestSlide, 90.0f);
 }
+
+// A town corner taken at full lock: at these speeds the lock is wide, so the middle of the car
+// moves well across its nose even with every tyre gripping. That is a turn, not a slide, and the
+// car goes round the way it is steered, however long the wheel is held.
+struct FullLockCase {
+    const char* name;
+    float kmh;
+    float steer;
+    float throttle;
+};
+
+void PrintTo(const FullLockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullLockTest : public SlideFixture,
+                     public ::testing::WithParamInterface<std::tuple<int, FullLockCase>> {
+  protected:
+    int CarIndex() const { return std::get<0>(GetParam()); }
+    const FullLockCase& Case() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(FullLockTest, TurnsTheWayItIsSteered) {
+    Drive(CarIndex());
+    const FullLockCase& c = Case();
+    std::vector<TypeOfRace> changes;
+    Car()->SubscribeOnTypeChanged(nullptr, [&](TypeOfRace type) { changes.push_back(type); });
+    Car()->Teleport({0, 0, 0}, glm::quat(1, 0, 0, 0), c.kmh);
+    Hold(c.throttle, c.steer);
+    float against = 0.0f;  // the fastest the nose turned the other way, rad/s
+    float turned = 0.0f;   // the heading's change the way it is steered, rad
+    for (int frame = 0; frame < 150; ++frame) {
+        Frames(1);
+        const float rate = YawRate() * (c.steer > 0.0f ? 1.0f : -1.0f);
+        against = std::max(against, -rate);
+        turned += rate * kStep;
+    }
+    EXPECT_LT(against, 0.1f) << "rad/s: the nose swung against the steering";
+    EXPECT_GT(glm::degrees(turned), 90.0f) << "did not go round";
+    EXPECT_TRUE(changes.empty() || changes.front() != TypeOfRace::Drift)
+        << "a gripping turn was taken for a drift";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCar, FullLockTest,
+    ::testing::Combine(::testing::Values(0, 1, 2, 3),
+                       ::testing::Values(FullLockCase{"Right30", 30.0f, 1.0f, 0.4f},
+                                         FullLockCase{"Left30", 30.0f, -1.0f, 0.4f},
+                                         FullLockCase{"Right40FullThrottle", 40.0f, 1.0f, 1.0f},
+                                         FullLockCase{"Left35", 35.0f, -1.0f, 0.6f})),
+    [](const auto& info) {
+        return "Car" + std::to_string(std::get<0>(info.param)) + std::get<1>(info.param).name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, DriftHoldTest, ::testing::Values(0, 1, 2, 3),
                          [](const auto& info) { return "Car" + std::to_string(info.param); });

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/BlocksDriving.h"
 #include "platform/prefs/FlushMoments.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -71,6 +72,8 @@ GameObject* NewPanel(World& world, const std::string& name, bool fullScreen) {
     // A full-screen ad hides the game's buttons, so it takes every press that misses its own
     // controls: nothing behind it is bought or left blind.
     if (fullScreen) background->AddComponent<Button>();
+    // Nor is the car driven blind under it (an interstitial opens as a mission restarts).
+    if (fullScreen) panel->AddComponent<BlocksDriving>();
     world.MarkPersistent(panel);
     return background;
 }

@@ -55,6 +55,7 @@ void DriftAssist::Reset() {
     _sliding = false;
     _haveAngle = false;
     _angle = 0.0f;
+    _rearAngle = 0.0f;
     _settling = 0.0f;
 }
 
@@ -71,7 +72,13 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
     }
     const float angle = std::atan2(-motion.sidewaysSpeed, motion.forwardSpeed);
     const float rate = _haveAngle ? (angle - _angle) / dt : 0.0f;
+    // Whether the rear has let go is read at the rear axle: at a town corner's full lock the
+    // middle of the car moves across its nose with every tyre gripping, and taking that for a
+    // slide turned the car against the wheel.
+    const float rearAngle = std::atan2(-motion.rearSidewaysSpeed, motion.forwardSpeed);
+    const float rearRate = _haveAngle ? (rearAngle - _rearAngle) / dt : 0.0f;
     _angle = angle;
+    _rearAngle = rearAngle;
     _haveAngle = true;
 
     const float kmh = speed * 3.6f;
@@ -84,12 +91,12 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
                      kmh > kDabKmh && !handbrake;
     const bool asking = handbrake || dab;
     const bool flick = (handbrake && std::abs(inputs.steer) > kFlickSteer) || dab;
-    if (!_sliding && kmh > kStartKmh && (std::abs(angle) > kStartAngle || flick)) {
+    if (!_sliding && kmh > kStartKmh && (std::abs(rearAngle) > kStartAngle || flick)) {
         _sliding = true;
         _entrySpeed = speed;
         _shortfall = 0.0f;
         _straightFor = 0.0f;
-        _side = std::abs(angle) > kStartAngle ? Sign(angle) : Sign(inputs.steer);
+        _side = std::abs(rearAngle) > kStartAngle ? Sign(rearAngle) : Sign(inputs.steer);
     }
     // On the throttle a swing through straight (steering from one angle to another) is not the
     // end of the slide: only running straight for a moment is.
@@ -104,9 +111,9 @@ DriftAssist::Help DriftAssist::Step(const Motion& motion, const VehicleInputs& i
 
     if (!_sliding) {
         // Yaw damping that grows as the nose wanders, so a car let go of straightens calmly.
-        const float wander =
-            std::clamp((std::abs(angle) - kSteadyFrom) / (kStartAngle - kSteadyFrom), 0.0f, 1.0f);
-        if (kmh > kEndKmh) help.yawAcceleration = -rate * kSteadyDamping * wander;
+        const float wander = std::clamp(
+            (std::abs(rearAngle) - kSteadyFrom) / (kStartAngle - kSteadyFrom), 0.0f, 1.0f);
+        if (kmh > kEndKmh) help.yawAcceleration = -rearRate * kSteadyDamping * wander;
         // Just out of a slide with the wheel straight, the car is stopped from turning on by
         // itself: without this, hard braking would swing it round into a second slide.
         _settling = std::abs(inputs.steer) < kStraightSteer && !asking ? _settling - dt : 0.0f;

@@ -21,7 +21,10 @@ class DriftAssist {
     struct Motion {
         float forwardSpeed = 0.0f;   // m/s along the car
         float sidewaysSpeed = 0.0f;  // m/s, + to the car's right
-        bool rearGrounded = false;   // a rear wheel touches the ground
+        // m/s, + to the right, at the rear axle: gripping rear tyres keep it near 0 in any turn,
+        // so it tells a slide from a tight corner, where the middle of the car moves across.
+        float rearSidewaysSpeed = 0.0f;
+        bool rearGrounded = false;  // a rear wheel touches the ground
     };
     // What the assist asks of the car for this step.
     struct Help {
@@ -44,7 +47,8 @@ class DriftAssist {
     bool _sliding = false;
     bool _haveAngle = false;
     float _angle = 0.0f;
-    float _side = 1.0f;  // which way the nose points while sliding
+    float _rearAngle = 0.0f;  // the rear axle's travel against the nose, as _angle
+    float _side = 1.0f;       // which way the nose points while sliding
     float _entrySpeed = 0.0f;
     float _settling = 0.0f;     // seconds left of the steadying after a slide
     float _shortfall = 0.0f;    // the angle missed so far in this slide, rad·s

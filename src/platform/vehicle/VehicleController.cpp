@@ -258,6 +258,7 @@ void VehicleController::DriveStep(float dt) {
     DriftAssist::Motion motion;
     motion.forwardSpeed = _physics->ForwardSpeed();
     motion.sidewaysSpeed = _physics->SidewaysSpeed();
+    motion.rearSidewaysSpeed = motion.sidewaysSpeed + _physics->YawRate() * _physics->RearReach();
     for (std::size_t i = kRearWheel; i < std::min(count, _wheels.size()); ++i)
         motion.rearGrounded = motion.rearGrounded || (_wheels[i] && _wheels[i]->IsGrounded());
     VehicleInputs eased = _inputs;

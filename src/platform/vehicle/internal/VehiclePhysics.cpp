@@ -125,6 +125,11 @@ float VehiclePhysics::FrontReach() const {
     return wheels.front().connection.z - centerOfMass.z;
 }
 
+float VehiclePhysics::RearReach() const {
+    if (wheels.empty()) return 0.0f;
+    return wheels.back().connection.z - centerOfMass.z;
+}
+
 void VehiclePhysics::Turn(float yawAcceleration) {
     if (yawAcceleration == 0.0f) return;
     const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);

@@ -42,6 +42,8 @@ struct VehiclePhysics {
     float YawRate() const;        // rad/s about the car's up, + turning right
     // How far ahead of the centre of mass the front wheels are fixed (m).
     float FrontReach() const;
+    // And where the rear wheels are fixed: negative, behind the centre of mass (m).
+    float RearReach() const;
     // Turns the chassis about its up axis with an angular acceleration (rad/s², + right),
     // whatever its inertia.
     void Turn(float yawAcceleration);
