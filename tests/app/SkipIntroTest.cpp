@@ -1,7 +1,7 @@
 // The camera's sweep over the bay before a career mission is skipped the way players skip an
 // intro: Enter, Space, Escape, a tap anywhere or the pad's A, sent as SDL events to the game's
-// window with the game's own key wiring. Paused, the pause panel keeps those keys; after the
-// sweep Escape pauses as ever.
+// window with the game's own key wiring, and A pressed on a pad that SDL itself sees plugged in.
+// Paused, the pause panel keeps those keys; after the sweep Escape pauses as ever.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/window/WindowHost.h"
 #include "support/GameInWindow.h"
+#include "window/VirtualPad.h"
 
 namespace cardrive::testing {
 namespace {
@@ -82,6 +83,17 @@ class SkipIntroTest : public ::testing::Test, public GameInWindow {
         e.cbutton.state = SDL_PRESSED;
         SDL_PushEvent(&e);
     }
+    // Plugged in during the sweep, found by the game in the next frame, then A goes down.
+    void PluggedPadA() {
+        pad = std::make_unique<platform::testing::VirtualPad>();
+        ASSERT_TRUE(pad->ok()) << pad->error;
+        Frames(1);
+        ASSERT_TRUE(Sweeping()) << "the sweep ended before the pad was pressed";
+        pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+    }
+
+    platform::testing::PadsWithoutFocus background;
+    std::unique_ptr<platform::testing::VirtualPad> pad;
 };
 
 TEST_F(SkipIntroTest, CommonKeysATapAndThePadSkipTheSweepAndOpenNoPausePanel) {
@@ -93,6 +105,7 @@ TEST_F(SkipIntroTest, CommonKeysATapAndThePadSkipTheSweepAndOpenNoPausePanel) {
         // Where the pause button is: the sweep is what is on show, so the tap skips it.
         {"a tap on the pause button", [](SkipIntroTest& t) { t.TapOn("Canvas/PauseButton"); }},
         {"the pad's A", [](SkipIntroTest& t) { t.PadA(); }},
+        {"A on a plugged-in pad", [](SkipIntroTest& t) { t.PluggedPadA(); }},
     };
     for (const auto& [what, press] : presses) {
         SCOPED_TRACE(what);
