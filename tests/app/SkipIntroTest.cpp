@@ -13,6 +13,7 @@
 #include "GameEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -117,6 +118,23 @@ TEST_F(SkipIntroTest, CommonKeysATapAndThePadSkipTheSweepAndOpenNoPausePanel) {
         EXPECT_FALSE(Paused());
         EXPECT_FALSE(Shown("Canvas/PausePanel"));
     }
+}
+
+// As Space skips without pulling the handbrake, so does the pad's A, though a pad is read by
+// what it holds, not by its presses: the A that skipped pulls nothing until it is let go.
+TEST_F(SkipIntroTest, ThePadsAThatSkippedIsNoHandbrakeUntilLetGo) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSweep());
+    ASSERT_NO_FATAL_FAILURE(PluggedPadA());
+    Frames(3);
+    ASSERT_FALSE(Sweeping());
+    PlayerInput* input = PlayerInput::Of(world());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->car().handbrake, 0.0f) << "the skip pulled the handbrake";
+    pad->Button(SDL_CONTROLLER_BUTTON_A, false);
+    Frames(2);
+    pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+    Frames(2);
+    EXPECT_EQ(input->car().handbrake, 1.0f) << "a fresh press of A is the handbrake again";
 }
 
 TEST_F(SkipIntroTest, PausedTheKeysBelongToThePausePanelAndAfterTheSweepEscapePauses) {

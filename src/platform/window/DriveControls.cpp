@@ -39,6 +39,7 @@ DriveControls::DriveControls() {
     if (!_controllersStarted)
         Log::Warning(std::string("game pads are not available: ") + SDL_GetError());
     _pads.reserve(4);
+    _skipHeld.reserve(4);
 }
 
 DriveControls::~DriveControls() {
@@ -132,7 +133,11 @@ void DriveControls::HandleEvent(const SDL_Event& e, glm::vec2 windowSize) {
                              SDL_GetError());
             }
             break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) ForgetSkip(e.cbutton.which);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
+            ForgetSkip(e.cdevice.which);
             for (auto it = _pads.begin(); it != _pads.end(); ++it) {
                 if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
                     SDL_GameControllerClose(*it);
@@ -144,6 +149,16 @@ void DriveControls::HandleEvent(const SDL_Event& e, glm::vec2 windowSize) {
         default:
             break;
     }
+}
+
+void DriveControls::TakenBySkip(const SDL_Event& e) {
+    if (e.type != SDL_CONTROLLERBUTTONDOWN || e.cbutton.button != SDL_CONTROLLER_BUTTON_A) return;
+    if (std::find(_skipHeld.begin(), _skipHeld.end(), e.cbutton.which) == _skipHeld.end())
+        _skipHeld.push_back(e.cbutton.which);
+}
+
+void DriveControls::ForgetSkip(std::int32_t pad) {
+    _skipHeld.erase(std::remove(_skipHeld.begin(), _skipHeld.end(), pad), _skipHeld.end());
 }
 
 int DriveControls::Pressed(std::array<glm::vec2, kMaxFingers + 1>& out) const {
@@ -173,10 +188,14 @@ void DriveControls::Report(World& world) {
         // The d-pad steers too, for pads whose stick has worn out.
         if (Button(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) p.steer = -1.0f;
         if (Button(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) p.steer = 1.0f;
-        p.handbrake =
-            Button(pad, SDL_CONTROLLER_BUTTON_A) || Button(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
-                ? 1.0f
-                : 0.0f;
+        const bool skipHeld =
+            std::find(_skipHeld.begin(), _skipHeld.end(),
+                      SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) !=
+            _skipHeld.end();
+        p.handbrake = (Button(pad, SDL_CONTROLLER_BUTTON_A) && !skipHeld) ||
+                              Button(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+                          ? 1.0f
+                          : 0.0f;
         const float look = Button(pad, SDL_CONTROLLER_BUTTON_Y)
                                ? 1.0f
                                : DeadZone(Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX), kStickDeadZone);

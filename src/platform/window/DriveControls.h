@@ -34,6 +34,9 @@ class DriveControls {
     void Report(World& world);
     // Whether a press at this drawable pixel (y down) lands on the on-screen controls shown now.
     bool Covers(glm::vec2 drawablePoint) const;
+    // A press the window took to skip an intro goes no further: a pad's A held from that press
+    // does not pull the handbrake until it is let go (keys and taps never arrive here).
+    void TakenBySkip(const SDL_Event& event);
     // Draws the on-screen controls when a car drives by them; sizes follow the drawable.
     void Draw(World& world, ImDrawList& list, ImFont* font, float width, float height);
 
@@ -46,9 +49,11 @@ class DriveControls {
     };
 
     void ReleaseAll();
+    void ForgetSkip(std::int32_t pad);
     int Pressed(std::array<glm::vec2, kMaxFingers + 1>& out) const;
 
     std::vector<_SDL_GameController*> _pads;
+    std::vector<std::int32_t> _skipHeld;  // pads (by instance id) whose A skipped an intro
     bool _controllersStarted = false;
     std::array<bool, kKeyCount> _keys{};
     bool _mouseHeld = false;

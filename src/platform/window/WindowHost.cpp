@@ -318,7 +318,10 @@ glm::vec2 WindowHost::Impl::ToScreen(int x, int y) const {
 }
 
 void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
-    if (options.onSkip && IsSkipPress(e) && options.onSkip()) return;
+    if (options.onSkip && IsSkipPress(e) && options.onSkip()) {
+        if (controls) controls->TakenBySkip(e);
+        return;
+    }
     if (imguiSdl) ImGui_ImplSDL2_ProcessEvent(&e);
     if (controls) {
         int w = 0, h = 0;
