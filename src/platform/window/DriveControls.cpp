@@ -140,6 +140,8 @@ void DriveControls::HandleEvent(const SDL_Event& e, glm::vec2 windowSize) {
             ForgetSkip(e.cdevice.which);
             for (auto it = _pads.begin(); it != _pads.end(); ++it) {
                 if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    const char* name = SDL_GameControllerName(*it);
+                    Log::Info(std::string("game pad disconnected: ") + (name ? name : "unnamed"));
                     SDL_GameControllerClose(*it);
                     _pads.erase(it);
                     break;
