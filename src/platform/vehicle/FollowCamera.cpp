@@ -8,6 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cardrive::platform {
 
@@ -56,11 +59,42 @@ void FollowCamera::LookAtCar(const glm::vec3& position, const VehicleController&
         position, glm::quatLookAtLH(glm::normalize(look), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
+glm::vec3 FollowCamera::ClearOfWalls(const VehicleController& car, const glm::vec3& wanted) {
+    PhysicsWorld* physics = PhysicsWorld::Of(world());
+    if (!physics) return wanted;
+    // From above the car's middle towards where the camera would be: the first fixed thing in
+    // between (a building, a wall) brings the camera in front of it, so a car backed up to a
+    // house is not seen from inside the house. Bodies that move (the car itself, cones, crates)
+    // are passed through: the camera does not jump for a cone.
+    const glm::vec3 pivot = car.transform().Position() + glm::vec3(0.0f, kPivotHeight, 0.0f);
+    const glm::vec3 toCamera = wanted - pivot;
+    const float length = glm::length(toCamera);
+    if (length < 1e-3f) return wanted;
+    const glm::vec3 along = toCamera / length;
+    float travelled = 0.0f;
+    for (int cast = 0; cast < kMaxCasts && travelled < length; ++cast) {
+        RaycastHit hit;
+        const glm::vec3 from = pivot + along * travelled;
+        if (!physics->Raycast(from, along, length - travelled, hit)) return wanted;
+        travelled += hit.distance;
+        if (hit.collider && hit.collider->attachedRigidbody()) {
+            travelled += kPassThrough;
+            continue;
+        }
+        // The nearer the wall, the higher the camera looks down from, so the player sees the
+        // car and the road round it rather than the roof at arm's length.
+        const float allowed = std::max(travelled - kWallMargin, kClosest);
+        const float rise = kRiseWhenNear * (1.0f - allowed / length);
+        return pivot + along * allowed + glm::vec3(0.0f, rise, 0.0f);
+    }
+    return wanted;
+}
+
 void FollowCamera::SnapToTarget() {
     VehicleController* car = _target.Get();
     if (!car) return;
     _heading = HeadingOf(*car);
-    LookAtCar(DesiredPosition(*car), *car);
+    LookAtCar(ClearOfWalls(*car, DesiredPosition(*car)), *car);
 }
 
 void FollowCamera::LateUpdate() {
@@ -71,7 +105,9 @@ void FollowCamera::LateUpdate() {
     const float turn = std::remainder(HeadingOf(*car) - _heading, 360.0f);
     _heading += turn * (1.0f - std::exp(-_headingSharpness * dt));
     const float blend = 1.0f - std::exp(-_followSharpness * dt);
-    LookAtCar(glm::mix(transform().Position(), DesiredPosition(*car), blend), *car);
+    // Eased out again once the way is clear, but pulled in at once: never a frame in a wall.
+    LookAtCar(ClearOfWalls(*car, glm::mix(transform().Position(), DesiredPosition(*car), blend)),
+              *car);
 }
 
 void SnapCamerasFollowing(World& world, const VehicleController& car) {
