@@ -336,7 +336,10 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
             if (e.window.windowID != SDL_GetWindowID(window)) break;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestQuit();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options.onFlush) options.onFlush();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (options.onFlush) options.onFlush();
+                if (options.onFocusLost) options.onFocusLost();
+            }
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
