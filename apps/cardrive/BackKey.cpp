@@ -125,7 +125,7 @@ void BindWindowKeys(WindowOptions& options, World& world) {
     World* w = &world;
     options.onBack = [w] { PressBack(*w); };
     options.onSkip = [w] { return SkipWhatIsOnShow(*w); };
-    options.onFocusLost = [w] { PauseADrive(*w); };
+    options.onControlsLost = [w] { PauseADrive(*w); };
 }
 
 bool PressPauseOrResume(World& world) {

@@ -27,10 +27,10 @@ bool PressScreenBack(platform::World& world);
 // scene pauses or resumes.
 bool PressBack(platform::World& world);
 
-// The window lost focus: a car the player is driving is paused (its pause button pressed as a
-// click would), so the mission clock waits for the player. Nothing
-// else pauses: the garage, a screen over the car, an intro, a game already paused. False when
-// nothing was paused.
+// The window lost focus or a game pad was pulled out: a car the player is driving is paused (its
+// pause button pressed as a click would), so the mission clock waits for the player. Nothing else
+// pauses: the garage, a screen over the car, an intro, a game already paused. False when nothing
+// was paused.
 bool PauseADrive(platform::World& world);
 
 // The window's keys, taps, pad buttons and focus for the game above: back, skip and pause.

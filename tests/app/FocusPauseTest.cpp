@@ -1,6 +1,7 @@
-// Going to another window in the middle of a drive pauses it, as the pause button would: the
-// player comes back to the pause panel, not to a car that coasted into a wall or a mission
-// clock that kept running. Only a drive pauses: not the garage, not a game already paused.
+// Going to another window in the middle of a drive, or pulling the pad out, pauses it, as the
+// pause button would: the player comes back to the pause panel, not to a car that coasted into
+// a wall or a mission clock that kept running. Only a drive pauses: not the garage, not a game
+// already paused.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "support/GameInWindow.h"
+#include "window/VirtualPad.h"
 
 namespace cardrive::testing {
 namespace {
@@ -63,6 +65,20 @@ TEST_F(FocusPauseTest, ADriveInTheCityPausesAndStaysPausedWhenFocusGoesAgain) {
     EXPECT_TRUE(Shown("Canvas/PausePanel"));
     LoseFocus();  // a second loss must not press resume
     EXPECT_TRUE(Paused()) << "losing focus again resumed the game";
+}
+
+TEST_F(FocusPauseTest, APadPulledOutMidDrivePauses) {
+    platform::testing::PadsWithoutFocus background;
+    platform::testing::VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << pad.error;
+    ASSERT_NO_FATAL_FAILURE(Enter("City"));
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    Frames(5);
+    ASSERT_FALSE(Paused());
+    pad.Unplug();
+    Frames(2);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Shown("Canvas/PausePanel"));
 }
 
 TEST_F(FocusPauseTest, TheGarageIsNotPaused) {

@@ -338,8 +338,11 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 if (options.onFlush) options.onFlush();
-                if (options.onFocusLost) options.onFocusLost();
+                if (options.onControlsLost) options.onControlsLost();
             }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (options.onControlsLost) options.onControlsLost();
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

@@ -35,9 +35,10 @@ struct WindowOptions {
     // intro). True when it took the press as a skip: the press then goes no further (no
     // handbrake, no click on what lies under it). Asked before anything else sees the event.
     std::function<bool()> onSkip;
-    // The window lost focus (the player went to another window): the game pauses a drive, so
-    // no mission clock runs while the player is away. Called after onFlush.
-    std::function<void()> onFocusLost;
+    // The player let go of the controls without meaning to: the window lost focus (after
+    // onFlush), or a game pad was pulled out. The game pauses a drive there, so no mission
+    // clock runs while the player is away.
+    std::function<void()> onControlsLost;
     // Opens the sound device too; a device that cannot be opened leaves the game silent.
     bool audio = true;
 };
