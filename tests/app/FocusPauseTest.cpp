@@ -1,7 +1,7 @@
 // Going to another window in the middle of a drive, or pulling the pad out, pauses it, as the
 // pause button would: the player comes back to the pause panel, not to a car that coasted into
 // a wall or a mission clock that kept running. Only a drive pauses: not the garage, not a game
-// already paused.
+// already paused. The pad's Start pauses and resumes, as Escape does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +79,21 @@ TEST_F(FocusPauseTest, APadPulledOutMidDrivePauses) {
     Frames(2);
     EXPECT_TRUE(Paused());
     EXPECT_TRUE(Shown("Canvas/PausePanel"));
+}
+
+TEST_F(FocusPauseTest, ThePadsStartPausesAndResumesADrive) {
+    platform::testing::PadsWithoutFocus background;
+    platform::testing::VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << pad.error;
+    ASSERT_NO_FATAL_FAILURE(Enter("City"));
+    for (const bool paused : {true, false}) {
+        pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+        Frames(2);
+        pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+        Frames(2);
+        EXPECT_EQ(Paused(), paused);
+        EXPECT_EQ(Shown("Canvas/PausePanel"), paused);
+    }
 }
 
 TEST_F(FocusPauseTest, TheGarageIsNotPaused) {

@@ -344,6 +344,10 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
             if (options.onControlsLost) options.onControlsLost();
             break;
+        // A pad's Start is its Escape: a player on the sofa pauses and resumes without the mouse.
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && options.onBack) options.onBack();
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE) {

@@ -28,8 +28,8 @@ struct WindowOptions {
     // Called when the window loses focus and when the player quits: the app flushes its
     // preferences there.
     std::function<void()> onFlush;
-    // Escape: the game's "back" (its pause panel). Without one, Escape quits, as the close
-    // button does.
+    // Escape and a pad's Start: the game's "back" (its pause panel). Without one, Escape quits,
+    // as the close button does.
     std::function<void()> onBack;
     // Enter, Space, a left click or tap and a pad's A: the game's "skip what is on show" (an
     // intro). True when it took the press as a skip: the press then goes no further (no
