@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/data/References.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PlayerActions.h"
@@ -114,10 +115,17 @@ bool PressBack(World& world) {
     return SkipWhatIsOnShow(world) || PressScreenBack(world) || PressPauseOrResume(world);
 }
 
+bool PauseADrive(World& world) {
+    const PlayerInput* input = PlayerInput::Of(world);
+    if (!input || !input->CanPlayerDrive(world)) return false;
+    return PressPauseOrResume(world);
+}
+
 void BindWindowKeys(WindowOptions& options, World& world) {
     World* w = &world;
     options.onBack = [w] { PressBack(*w); };
     options.onSkip = [w] { return SkipWhatIsOnShow(*w); };
+    options.onControlsLost = [w] { PauseADrive(*w); };
 }
 
 bool PressPauseOrResume(World& world) {

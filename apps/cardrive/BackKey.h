@@ -27,7 +27,13 @@ bool PressScreenBack(platform::World& world);
 // scene pauses or resumes.
 bool PressBack(platform::World& world);
 
-// The window's keys, taps and pad buttons for the game above: back and skip.
+// The window lost focus or a game pad was pulled out: a car the player is driving is paused (its
+// pause button pressed as a click would), so the mission clock waits for the player. Nothing else
+// pauses: the garage, a screen over the car, an intro, a game already paused. False when nothing
+// was paused.
+bool PauseADrive(platform::World& world);
+
+// The window's keys, taps, pad buttons and focus for the game above: back, skip and pause.
 void BindWindowKeys(platform::WindowOptions& options, platform::World& world);
 
 }  // namespace cardrive::app
