@@ -1,5 +1,7 @@
 #include "BackKey.h"
 
+#include <array>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "platform/core/World.h"
 #include "platform/data/References.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PlayerActions.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -53,7 +57,48 @@ bool WithinReach(World& world, Button& button) {
     return ui.HitTest(world, {middle.x, middle.y}) == &button;
 }
 
+// The way back out of a screen laid over the scene (the career and prize screens, a shop, the
+// settings, a dialog's close, an ad's close) is the button by one of these names.
+constexpr std::array<std::string_view, 4> kBackNames = {"Back", "BackButton", "Close",
+                                                        "CloseButton"};
+
+bool IsBackButton(const Button& button) {
+    const std::string& name = button.gameObject().name();
+    for (std::string_view back : kBackNames) {
+        if (name == back) return true;
+    }
+    return false;
+}
+
+// The sorting order a widget is drawn with: that of the outermost canvas it is in.
+int DrawOrder(const GameObject& object) {
+    int order = 0;
+    for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (const Canvas* canvas = t->Owner().GetComponent<Canvas>())
+            order = canvas->sortingOrder();
+    }
+    return order;
+}
+
 }  // namespace
+
+bool PressScreenBack(World& world) {
+    std::vector<Button*> buttons;
+    world.FindObjectsOfType(buttons);
+    Button* top = nullptr;
+    int topOrder = 0;
+    for (Button* b : buttons) {
+        if (!b->IsOperable() || b->gameObject().IsDestroyPending() || !IsBackButton(*b)) continue;
+        if (!WithinReach(world, *b)) continue;
+        const int order = DrawOrder(b->gameObject());
+        // Later in the hierarchy draws over earlier on the same canvas order.
+        if (!top || order >= topOrder) {
+            top = b;
+            topOrder = order;
+        }
+    }
+    return top && PlayerActions::Press(*top);
+}
 
 bool SkipWhatIsOnShow(World& world) {
     if (world.time().timeScale == 0.0f) return false;
@@ -67,13 +112,20 @@ bool SkipWhatIsOnShow(World& world) {
 }
 
 bool PressBack(World& world) {
-    return SkipWhatIsOnShow(world) || PressPauseOrResume(world);
+    return SkipWhatIsOnShow(world) || PressScreenBack(world) || PressPauseOrResume(world);
+}
+
+bool PauseADrive(World& world) {
+    const PlayerInput* input = PlayerInput::Of(world);
+    if (!input || !input->CanPlayerDrive(world)) return false;
+    return PressPauseOrResume(world);
 }
 
 void BindWindowKeys(WindowOptions& options, World& world) {
     World* w = &world;
     options.onBack = [w] { PressBack(*w); };
     options.onSkip = [w] { return SkipWhatIsOnShow(*w); };
+    options.onControlsLost = [w] { PauseADrive(*w); };
 }
 
 bool PressPauseOrResume(World& world) {

@@ -10,10 +10,10 @@
 #include "career/MissionType.h"
 #include "career/PreMissionEventsHandler.h"
 #include "career/RewardHandler.h"
-#include "garage/IGettingCar.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/data/ObjectTemplate.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/IGettingCar.h"
 #include "shell/Loader.h"
 
 namespace cardrive {

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "garage/CarFactory.h"
-#include "garage/IGettingCar.h"
 #include "garage/IGettingShopData.h"
 #include "garage/SpawnPoint.h"
 #include "platform/core/Event.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/IGettingCar.h"
 #include "shell/Loader.h"
 
 namespace cardrive {

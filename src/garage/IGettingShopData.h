@@ -1,7 +1,7 @@
 #pragma once
 
 #include "garage/CarShopData.h"
-#include "garage/IGettingCar.h"
+#include "shell/IGettingCar.h"
 
 namespace cardrive {
 

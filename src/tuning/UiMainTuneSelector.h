@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "garage/IGettingCar.h"
 #include "platform/data/References.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
+#include "shell/IGettingCar.h"
 #include "shell/MoneyService.h"
 #include "tuning/CarTuneHandler.h"
 

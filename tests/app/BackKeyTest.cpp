@@ -10,6 +10,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/ObjectTemplate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PlayerActions.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
 namespace cardrive::testing {
@@ -88,6 +92,44 @@ TEST_F(BackKeyTest, EscapeDoesNotReachPastADialogOrAnAd) {
         EXPECT_EQ(world->time().timeScale, 0.0f);
         ASSERT_TRUE(app::PressPauseOrResume(*world));
     }
+}
+
+// Over the garage, Escape leaves the screen on top by its own way back (as its Back or Close
+// would be clicked), giving the garage back; only then does it pause.
+TEST_F(BackKeyTest, EscapeLeavesTheGaragesScreensBeforeItPauses) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Garage"));
+    ASSERT_TRUE(RunUntil([&] {
+        platform::GameObject* overlay = Find("Canvas/LoadingOverlay");
+        return overlay && !overlay->ActiveInHierarchy();
+    })) << "the car's loading overlay stayed";
+    auto reachable = [&](const char* name) {
+        platform::GameObject* object = Find(std::string("Canvas/") + name);
+        if (!object || !object->ActiveInHierarchy()) return false;
+        auto& ui = platform::UiSystem::Of(*world);
+        ui.UpdateLayout(*world);
+        const glm::vec3 middle =
+            object->GetComponent<platform::RectTransform>()->WorldPointAt({0.5f, 0.5f});
+        return ui.HitTest(*world, {middle.x, middle.y}) == object->GetComponent<platform::Button>();
+    };
+    ASSERT_TRUE(reachable("CityButton"));
+    for (const char* opener :
+         {"Canvas/CareerButton", "SettingsCanvas/SettingsButton", "PrizeCaseCanvas/PrizeCaseButton",
+          "StatisticsCanvas/StatisticsButton", "Canvas/TuneMenu/PaintButton",
+          "Canvas/TuneMenu/RimsButton"}) {
+        SCOPED_TRACE(opener);
+        platform::GameObject* button = Find(opener);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(platform::PlayerActions::Press(*button->GetComponent<platform::Button>()));
+        Frames(30);
+        ASSERT_FALSE(reachable("CityButton") && reachable("PauseButton"))
+            << "nothing came over the garage";
+        EXPECT_TRUE(app::PressBack(*world));
+        Frames(30);
+        EXPECT_EQ(world->time().timeScale, 1.0f) << "paused instead of leaving the screen";
+        EXPECT_TRUE(reachable("PauseButton")) << "the screen is still over the garage";
+    }
+    EXPECT_TRUE(app::PressBack(*world));
+    EXPECT_EQ(world->time().timeScale, 0.0f) << "with nothing over the garage, Escape pauses";
 }
 
 TEST_F(BackKeyTest, ASceneWithoutAPauseButtonIgnoresEscape) {

@@ -18,7 +18,6 @@
 #include "career/ParkignMission.h"
 #include "career/ParkingPlace.h"
 #include "career/RewardHandler.h"
-#include "garage/IGettingCar.h"
 #include "platform/ads/LocalAdProvider.h"
 #include "platform/app/AppPlatform.h"
 #include "platform/assets/AssetSystem.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/GameBehavior.h"
+#include "shell/IGettingCar.h"
 #include "shell/SceneActivationDelay.h"
 #include "support/EngineFixture.h"
 

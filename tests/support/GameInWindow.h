@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "support/HiddenWindow.h"
 
 namespace cardrive::testing {
 
@@ -49,13 +50,7 @@ class GameInWindow {
     // `configure` adds to the window's options (the game's own key wiring, say).
     bool OpenWindow(std::string& error,
                     const std::function<void(platform::WindowOptions&)>& configure = {}) {
-        platform::WindowOptions window;
-        window.width = kWidth;
-        window.height = kHeight;
-        window.hidden = true;
-        window.audio = false;
-        window.vsync = false;
-        window.assetsDir = CARDRIVE_ASSETS_DIR;
+        platform::WindowOptions window = HiddenWindowOptions(kWidth, kHeight);
         if (configure) configure(window);
         host = platform::WindowHost::Open(game->world(), window, error);
         if (!host) return false;

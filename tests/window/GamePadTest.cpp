@@ -13,6 +13,7 @@
 #include "VirtualPad.h"
 #include "WindowFixture.h"
 #include "platform/input/PlayerInput.h"
+#include "support/HiddenWindow.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -63,14 +64,8 @@ class GamePadTest : public WindowTest {
     // A new window for the same world, as the game opens when it starts.
     bool Reopen(std::string& error) {
         host.reset();
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.audio = false;
-        options.vsync = false;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
-        host = WindowHost::Open(world, options, error);
+        host =
+            WindowHost::Open(world, cardrive::testing::HiddenWindowOptions(kWidth, kHeight), error);
         if (!host) return false;
         host->AttachToFrames();
         return true;

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
+#include "support/HiddenWindow.h"
 #include "support/TestSystems.h"
 
 namespace cardrive::platform::testing {
@@ -88,13 +89,7 @@ class WindowTest : public ::testing::Test {
 
     void SetUp() override {
         world.AddSystem(WindowHost::CreateFrameSystem());
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.audio = false;
-        options.vsync = false;
-        options.assetsDir = CARDRIVE_ASSETS_DIR;
+        WindowOptions options = cardrive::testing::HiddenWindowOptions(kWidth, kHeight);
         options.onFlush = [this] { ++flushes; };
         options.onSkip = [this] { return skip ? skip() : false; };
         std::string error;

@@ -336,7 +336,17 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& e) {
             if (e.window.windowID != SDL_GetWindowID(window)) break;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestQuit();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options.onFlush) options.onFlush();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (options.onFlush) options.onFlush();
+                if (options.onControlsLost) options.onControlsLost();
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (options.onControlsLost) options.onControlsLost();
+            break;
+        // A pad's Start is its Escape: a player on the sofa pauses and resumes without the mouse.
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && options.onBack) options.onBack();
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

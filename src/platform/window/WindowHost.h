@@ -28,13 +28,17 @@ struct WindowOptions {
     // Called when the window loses focus and when the player quits: the app flushes its
     // preferences there.
     std::function<void()> onFlush;
-    // Escape: the game's "back" (its pause panel). Without one, Escape quits, as the close
-    // button does.
+    // Escape and a pad's Start: the game's "back" (its pause panel). Without one, Escape quits,
+    // as the close button does.
     std::function<void()> onBack;
     // Enter, Space, a left click or tap and a pad's A: the game's "skip what is on show" (an
     // intro). True when it took the press as a skip: the press then goes no further (no
     // handbrake, no click on what lies under it). Asked before anything else sees the event.
     std::function<bool()> onSkip;
+    // The player let go of the controls without meaning to: the window lost focus (after
+    // onFlush), or a game pad was pulled out. The game pauses a drive there, so no mission
+    // clock runs while the player is away.
+    std::function<void()> onControlsLost;
     // Opens the sound device too; a device that cannot be opened leaves the game silent.
     bool audio = true;
 };
