@@ -16,7 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/data/ContentCheck.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/data/DocumentCache.h"
 #include "platform/data/TypeRegistry.h"
+#include "shell/ParsedContent.h"
 
 namespace {
 
@@ -29,11 +31,21 @@ constexpr std::size_t kLongestMessage = 4096;
 struct Fixture {
     TypeRegistry types;
     fuzz::ScratchAssets assets{CARDRIVE_ASSETS_DIR};
+    // All but the input's file are the same for every input: the loader and the content rules
+    // parse those once for the whole run instead of once an input.
+    DocumentCache documents;
+    ParsedContentCache parsed;
     Fixture() {
         // What RegisterEveryType does, without linking the engine's composition and its window.
         RegisterPlatformTypes(types);
         RegisterAllGameTypes(types);
         Log::SetSink([](LogLevel, std::string_view) {});
+        UseDocumentCache(&documents);
+        UseParsedContentCache(&parsed);
+    }
+    ~Fixture() {
+        UseDocumentCache(nullptr);
+        UseParsedContentCache(nullptr);
     }
 };
 

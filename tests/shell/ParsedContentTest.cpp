@@ -54,6 +54,28 @@ TEST_F(ParsedContentTest, EachLibrarySeesItsOwnBytesOfTheSameFile) {
     EXPECT_EQ(ParsedContent(*second, "scenes/x.json").value("v", 0), 4);
 }
 
+TEST_F(ParsedContentTest, AKeptParseIsSharedOnlyForTheSameBytesAndOutlivesItsReplacement) {
+    ParsedContentCache cache;
+    UseParsedContentCache(&cache);
+    Write("a", "scenes/x.json", R"({ "v": 1 })");
+    auto first = std::make_unique<ContentLibrary>(Folder("a"), types);
+    const nlohmann::json& one = ParsedContent(*first, "scenes/x.json");
+    ContentLibrary same(Folder("a"), types);
+    EXPECT_EQ(&ParsedContent(same, "scenes/x.json"), &one) << "the same bytes were parsed again";
+
+    // Another library over other bytes at the same path gets its own parse, and the first
+    // library's reference stays what it read.
+    Write("a", "scenes/x.json", R"({ "v": 2 })");
+    ContentLibrary changed(Folder("a"), types);
+    EXPECT_EQ(ParsedContent(changed, "scenes/x.json").value("v", 0), 2);
+    EXPECT_EQ(one.value("v", 0), 1);
+    EXPECT_EQ(cache.Parses(), 2u);
+    EXPECT_EQ(cache.Files(), 1u);
+    first.reset();
+    EXPECT_EQ(ParsedContent(same, "scenes/x.json").value("v", 0), 1);
+    UseParsedContentCache(nullptr);
+}
+
 TEST_F(ParsedContentTest, AFileThatDoesNotParseIsDiscardedAndRememberedSo) {
     struct Case {
         const char* name;

@@ -72,7 +72,7 @@ void ContentLibrary::OpenProject() {
         return;
     }
     std::string error;
-    auto doc = data::JsonDocument::Parse("project.json", _projectText, error);
+    auto doc = data::ParseDataFile(FullPath("project.json"), "project.json", _projectText, error);
     if (!doc) {
         _errors.push_back(error);
         return;
@@ -124,7 +124,8 @@ void ContentLibrary::OpenCatalog() {
         return;
     }
     std::string error;
-    auto doc = data::JsonDocument::Parse("catalog.json", text, error);
+    auto doc =
+        data::ParseDataFile(FullPath("catalog.json"), "catalog.json", std::move(text), error);
     if (!doc) {
         _errors.push_back(error);
         return;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/data/internal/DataLoader.h"
 #include "platform/data/internal/LibraryCache.h"
@@ -64,7 +65,7 @@ std::shared_ptr<const data::JsonDocument> DataLoader::LoadDocument(const Content
         return nullptr;
     }
     std::string error;
-    auto doc = data::JsonDocument::Parse(file, text, error);
+    auto doc = data::ParseDataFile(library.FullPath(file), file, std::move(text), error);
     if (!doc) diag.Error(error);
     return doc;
 }

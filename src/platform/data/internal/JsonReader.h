@@ -39,6 +39,12 @@ class JsonDocument {
     std::unordered_map<const Json*, TextPosition> _positions;
 };
 
+// JsonDocument::Parse of the text of the file at fullPath, through the document cache when one
+// is in use (DocumentCache.h).
+std::shared_ptr<const JsonDocument> ParseDataFile(const std::string& fullPath,
+                                                  const std::string& file, std::string text,
+                                                  std::string& error);
+
 // No data file of the game comes near this; a bigger one is refused rather than read.
 inline constexpr std::size_t kLargestDataFile = 256u * 1024 * 1024;
 
