@@ -137,6 +137,17 @@ TEST_F(PlateLayoutCheckTest, PlatesOfTwoScreensAndAButtonOverAnotherScreensPlate
     EXPECT_EQ(Problems(), "{}");
 }
 
+// A button greyed out until it can be used is drawn all the same: one over it looks as broken.
+TEST_F(PlateLayoutCheckTest, AGreyedOutButtonOverlappedIsNamed) {
+    Transform* canvas = AddCanvas("Canvas", 0);
+    AddButton("BackButton", {400, 250}, {300, 100}, canvas);
+    AddButton("ClaimButton", {300, 200}, {300, 100}, canvas)
+        ->GetComponent<Button>()
+        ->SetInteractable(false);
+    EXPECT_EQ(Problems(),
+              "{ \"'Canvas/BackButton' overlaps 'Canvas/ClaimButton' by 200x50 pixels\" }");
+}
+
 TEST_F(PlateLayoutCheckTest, APlateOrAButtonUnderTheOnScreenPedalsIsNamedWhileTheyShow) {
     auto* input = static_cast<PlayerInput*>(_world.AddSystem(std::make_unique<PlayerInput>()));
     input->AddListeningCar();

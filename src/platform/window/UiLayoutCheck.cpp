@@ -151,7 +151,7 @@ void Collect(GameObject& object, Found& found, glm::vec2 screen, int plate, bool
         std::vector<Selectable*> own;
         object.GetComponents(own);
         for (Selectable* s : own) {
-            if (s->IsOperable()) found.widgets.push_back({s, box, order});
+            if (s->IsActiveAndEnabled()) found.widgets.push_back({s, box, order});
         }
         auto* image = object.GetComponent<Image>();
         auto* text = object.GetComponent<Text>();
