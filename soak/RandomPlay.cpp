@@ -195,8 +195,13 @@ std::vector<std::string> RandomPlayer::ItemShopAction() {
         case 1:
             return {"click ItemShop/Panel/Buy"};
         default:
-            return {"click-label \"Back\""};
+            return {LeaveBy("click-label \"Back\"")};
     }
+}
+
+std::string RandomPlayer::LeaveBy(const std::string& click) {
+    // Half the time by the Escape key, which must find the same way out as the click.
+    return Chance(0.5) ? std::string("back") : click;
 }
 
 std::vector<std::string> RandomPlayer::ColourShopAction() {
@@ -209,7 +214,7 @@ std::vector<std::string> RandomPlayer::ColourShopAction() {
         case 2:
             return {Chance(0.7) ? "click ColorShop/Panel/Buy" : "click ColorShop/Panel/NeonOff"};
         default:
-            return {"click-label \"Back\""};
+            return {LeaveBy("click-label \"Back\"")};
     }
 }
 
@@ -224,7 +229,7 @@ std::vector<std::string> RandomPlayer::PrizeCaseAction() {
         case 2:
             return {Format("wait %.2f", Uniform(0.5, 3))};
         default:
-            return {"click PrizeCase/BackButton"};
+            return {LeaveBy("click PrizeCase/BackButton")};
     }
 }
 
@@ -241,7 +246,7 @@ std::vector<std::string> RandomPlayer::SettingsAction() {
         case 3:
             return {Format("dropdown SettingsScreen/Panel/Quality %.0f", Pick(3))};
         default:
-            return {"click SettingsScreen/Panel/Back"};
+            return {LeaveBy("click SettingsScreen/Panel/Back")};
     }
 }
 

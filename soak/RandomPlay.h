@@ -60,6 +60,8 @@ class RandomPlayer {
     std::vector<std::string> GarageAction();
     std::vector<std::string> ItemShopAction();
     std::vector<std::string> ColourShopAction();
+    // A screen's way out: its own Back or Close clicked, or the Escape key.
+    std::string LeaveBy(const std::string& click);
     std::vector<std::string> PrizeCaseAction();
     std::vector<std::string> SettingsAction();
     std::vector<std::string> DrivingSceneAction(const std::string& scene);

@@ -112,6 +112,11 @@ bool GameEngine::LoadStartScene() {
 bool GameEngine::Close() {
     if (_closed || !_prefs) return true;
     _closed = true;
+    if (_world && _platform) {
+        // Listeners are game code on live objects, as in a frame.
+        World::CallbackScope scope(*_world);
+        _platform->closing.Invoke();
+    }
     if (_prefs->Close()) return true;
     // When only the save file is out of reach (read-only, immutable) the backup took it all.
     Log::Error("saving progress at exit failed (" + _prefs->SaveProblem() +

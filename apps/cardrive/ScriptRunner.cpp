@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ActiveWait.h"
+#include "BackKey.h"
 #include "CarCommands.h"
 #include "ObjectPath.h"
 #include "PlayLoop.h"
@@ -121,6 +122,7 @@ class Runner {
                 {"click", {&Runner::Click, {1, 1}}},
                 {"click-label", {&Runner::ClickLabel, {1, 1}}},
                 {"click-bound", {&Runner::ClickBound, {1, 1}}},
+                {"back", {&Runner::BackCommand, {0, 0}}},
                 {"slider", {&Runner::SliderCommand, {2, 2}}},
                 {"dropdown", {&Runner::DropdownCommand, {2, 2}}},
                 {"color", {&Runner::ColorCommand, {5, 5}}},
@@ -379,6 +381,13 @@ class Runner {
             }
         }
         return PressFirst(matches, "bound to " + a[0]);
+    }
+
+    // Escape (or a pad's Start) as the window has it: skips an intro, leaves the screen on top,
+    // else pauses or resumes. Only a press: with nothing to do it does nothing, as the key.
+    Outcome BackCommand(const Args&) {
+        if (!PressBack(_world)) *_out << "back: nothing on show takes it\n";
+        return Outcome::Ok();
     }
 
     Outcome SliderCommand(const Args& a) {

@@ -82,7 +82,9 @@ def garage_objects(kit, flow, money):
             for c in range(len(STARS_TO_OPEN))]
     return [{
         "name": "CareerScreen", "id": "careerScreen", "active": False,
-        "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "ActiveSwitch"},
+        # Expanded, as the garage's other screens: on a wide short window the chapter page keeps
+        # clear of the banner, the Back button and the chapter tabs.
+        "components": [{"type": "Canvas", "sortingOrder": 20, "expand": True}, {"type": "ActiveSwitch"},
                        {"type": "RewardHandler", "_service": money},
                        {"type": "MissionCarierSelecter", "_sceneLoader": flow, "_chapterInfo": chapters,
                         "_chapterPagePrefab": "template:career/chapter_page",

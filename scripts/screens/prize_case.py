@@ -60,8 +60,10 @@ def case_screen(kit, prizes):
             "sizeDelta": [0, SLOT + 80], "anchoredPosition": [0, 0]}
     return {
         "name": "PrizeCase", "id": "case", "active": False,
+        # Expanded, as the garage's other canvases: on a wide short window the strip, the hint and
+        # the spin button keep their places instead of growing into each other.
         "components": [
-            {"type": "Canvas", "sortingOrder": 30}, {"type": "ActiveSwitch"},
+            {"type": "Canvas", "sortingOrder": 30, "expand": True}, {"type": "ActiveSwitch"},
             # The spawner comes first: its prize table is ready when the case fills the strip.
             {"type": "CaseSlotSpawner", "ContentTransform": "#strip", "_prizes": prizes,
              "_slotPrefab": "template:prize_case/slot"},
@@ -101,8 +103,9 @@ def case_screen(kit, prizes):
 def claim_panel(kit, money, spawner):
     return {
         "name": "ClaimPanel", "id": "claim", "active": False,
+        # Expanded: the whole panel and its Take button stay on a wide short window.
         "components": [
-            {"type": "Canvas", "sortingOrder": 35}, {"type": "ActiveSwitch"},
+            {"type": "Canvas", "sortingOrder": 35, "expand": True}, {"type": "ActiveSwitch"},
             {"type": "ClaimReward", "_exitButton": "#take:Button", "_icon": "#prizeIcon:Image",
              "_congratulationText": "#prizeText:Text", "_money": money, "_spawner": spawner,
              "_claimSound": "#sndPurchase:AudioSource"},

@@ -1,6 +1,7 @@
 #include "prize_case/ClaimReward.h"
 
 #include "garage/CarSpawner.h"
+#include "platform/app/AppPlatform.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -46,6 +47,15 @@ bool ClaimReward::RewardListener::ClaimReward(const Prize* _prize) {
         return true;
     }
     return false;
+}
+
+void ClaimReward::Awake() {
+    platform::AppPlatform* app = platform::AppPlatform::Of(world());
+    if (!app) return;
+    // Owned by this component: the subscription ends when it is destroyed.
+    app->closing.Subscribe(this, [this] {
+        if (gameObject().ActiveInHierarchy() && _prizeData && !_claimed) ProcessReward();
+    });
 }
 
 void ClaimReward::Initizlize(std::function<void()> _exitAction, PrizePtr prizeData) {

@@ -33,6 +33,10 @@ class ClaimReward : public platform::Component {
         CarSpawner* _spawner;
     };
 
+    // A prize on show when the game closes is taken then: closing the window on the panel must
+    // not throw away a spin the player paid for with a video.
+    void Awake() override;
+
     void Initizlize(std::function<void()> _exitAction, PrizePtr prizeData);
     // Takes the prize on show. A prize is taken once per stop: pressing again does nothing.
     void ProcessReward();

@@ -61,6 +61,38 @@ TEST_F(ClaimRewardTest, ACarPrizeMarksTheCarAndShowsIt) {
     }));
 }
 
+// Closing the game on the panel (the window's close, Quit) takes the prize on show before the
+// final save: a spin paid for with a video is never thrown away. A panel already taken, or
+// shut, grants nothing more.
+TEST_F(ClaimRewardTest, ClosingTheGameOnThePanelTakesThePrizeOnShow) {
+    const int start = Balance();
+    auto money = std::make_shared<MoneyPrize>();
+    money->_amount = 500;
+    Offer(money);
+    ASSERT_TRUE(game->Close());
+    ShutDown();
+    BootToGarage();
+    EXPECT_EQ(prefs->GetInt("Money"), start + 500) << "the prize on show was lost at closing";
+
+    // Taken, then closed: paid once.
+    Offer(money);
+    Claim()->ProcessReward();
+    ASSERT_TRUE(game->Close());
+    ShutDown();
+    BootToGarage();
+    EXPECT_EQ(prefs->GetInt("Money"), start + 1000);
+
+    // A car on show at closing is the player's at the next start.
+    auto car = std::make_shared<CarPrize>();
+    car->_carIndex = 2;
+    Offer(car);
+    ASSERT_TRUE(game->Close());
+    ShutDown();
+    BootToGarage();
+    EXPECT_EQ(prefs->GetInt("Car2"), 3);
+    EXPECT_EQ(prefs->GetInt(StringConstants::CurrentCarIndexKey), 2);
+}
+
 TEST_F(ClaimRewardTest, APlainPrizeGrantsNothing) {
     const int start = Balance();
     Offer(std::make_shared<Prize>());

@@ -107,6 +107,8 @@ const Screen kScreens[] = {
          ASSERT_TRUE(overlay && !overlay->activeSelf()) << "the next car did not arrive";
      }},
     {"SettingsScreen", [](World& w, const auto&) { Press(w, "SettingsCanvas/SettingsButton"); }},
+    {"CareerScreen", [](World& w, const auto&) { Press(w, "Canvas/CareerButton"); }},
+    {"Statistics", [](World& w, const auto&) { Press(w, "StatisticsCanvas/StatisticsButton"); }},
     {"PrizeCase", [](World& w, const auto&) { Press(w, "PrizeCaseCanvas/PrizeCaseButton"); }},
     {"RewardedVideo",
      [](World& w, const auto& frames) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/FrameSystem.h"
 
 namespace cardrive::platform {
@@ -53,6 +54,11 @@ class AppPlatform : public FrameSystem {
     // own is still running, and the game saves on its way out as when the window closes.
     void RequestQuit();
     bool QuitRequested() const { return _quitRequested; }
+
+    // Raised once as the game closes, before its final save (the window closed, Quit, the end
+    // of a scripted run): what the player has won but not yet taken is taken there, so closing
+    // the game loses nothing earned.
+    Event<> closing;
 
   private:
     AppConfig _config;

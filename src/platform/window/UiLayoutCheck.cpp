@@ -7,6 +7,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -17,6 +19,10 @@
 namespace cardrive::platform {
 
 namespace {
+
+// How far a part may reach past its plate's edge before it shows: rounding of a layout, a
+// hairline of the drawer.
+constexpr float kPlateSlack = 3.0f;
 
 struct Box {
     glm::vec2 lo, hi;
@@ -54,12 +60,30 @@ struct Panel {
     Box box;
     int order;
 };
+// Something drawn that a plate frames: an image, a text or a widget, with the nearest plate
+// above it in the hierarchy.
+struct Part {
+    GameObject* object;
+    Box box;
+    int plate;  // index into Found::plates
+};
+// An image that frames children: a panel, a card, a hud plate.
+struct Plate {
+    GameObject* object;
+    GameObject* frame;  // what holds its parts: the plate itself, or the parent of a card
+    Box box;
+    int order;
+    int canvas;  // index of its root canvas
+};
 
 struct Found {
     std::vector<Widget> widgets;
     std::vector<Panel> panels;
+    std::vector<Plate> plates;
+    std::vector<Part> parts;
     std::vector<Text*> texts;
     int order = 0;
+    int canvas = 0;
 };
 
 bool IsWithin(const GameObject& object, const GameObject& ancestor) {
@@ -69,22 +93,91 @@ bool IsWithin(const GameObject& object, const GameObject& ancestor) {
     return false;
 }
 
-void Collect(GameObject& object, Found& found) {
+bool IsDrawn(const Image* image) {
+    return image && image->enabled() && image->color().a > 0.05f;
+}
+bool IsDrawn(const Text* text) {
+    return text && text->enabled() && !text->text().empty() && text->color().a > 0.05f;
+}
+
+bool IsScreenWide(const Box& b, glm::vec2 screen) {
+    return b.lo.x <= 1.0f && b.lo.y <= 1.0f && b.hi.x >= screen.x - 1.0f &&
+           b.hi.y >= screen.y - 1.0f;
+}
+
+bool IsShownRect(const GameObject& object) {
+    return object.activeSelf() && object.GetComponent<RectTransform>();
+}
+
+// An image that can back a group: drawn, not pressable, not a backdrop of the whole screen.
+bool CanBePlate(const GameObject& object, glm::vec2 screen) {
+    return IsDrawn(object.GetComponent<Image>()) && !object.GetComponent<Selectable>() &&
+           !IsScreenWide(BoundsOf(*object.GetComponent<RectTransform>()), screen);
+}
+
+// A card drawn first behind its siblings, the way a dialog lays its title and buttons over its
+// panel: the first child, an image with nothing inside, at least as wide and as tall as each
+// sibling after it (a coin first beside its amount backs nothing).
+GameObject* CardOf(const GameObject& object, glm::vec2 screen) {
+    GameObject* first = nullptr;
+    bool backsAll = true;
+    int after = 0;
+    for (Transform* child : object.transform().Children()) {
+        if (!IsShownRect(child->Owner())) continue;
+        if (!first) {
+            first = &child->Owner();
+            continue;
+        }
+        ++after;
+        const Box card = BoundsOf(*first->GetComponent<RectTransform>());
+        const Box sibling = BoundsOf(*child->Owner().GetComponent<RectTransform>());
+        const glm::vec2 room = card.hi - card.lo + 0.5f;
+        const glm::vec2 size = sibling.hi - sibling.lo;
+        backsAll = backsAll && size.x <= room.x && size.y <= room.y;
+    }
+    if (!first || after == 0 || !backsAll || !CanBePlate(*first, screen)) return nullptr;
+    for (const Transform* inner : first->transform().Children()) {
+        if (IsShownRect(inner->Owner())) return nullptr;
+    }
+    return first;
+}
+
+// `plate`: the nearest plate framing this object, or -1.
+void Collect(GameObject& object, Found& found, glm::vec2 screen, int plate, bool canvas) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* rect = object.GetComponent<RectTransform>()) {
         const int order = found.order++;
+        const Box box = BoundsOf(*rect);
         std::vector<Selectable*> own;
         object.GetComponents(own);
         for (Selectable* s : own) {
-            if (s->IsOperable()) found.widgets.push_back({s, BoundsOf(*rect), order});
+            if (s->IsActiveAndEnabled()) found.widgets.push_back({s, box, order});
         }
         auto* image = object.GetComponent<Image>();
-        if (own.empty() && image && image->enabled() && image->color().a > 0.05f)
-            found.panels.push_back({&object, BoundsOf(*rect), order});
-        if (auto* text = object.GetComponent<Text>(); text && text->enabled())
-            found.texts.push_back(text);
+        auto* text = object.GetComponent<Text>();
+        const bool enabledWidget =
+            std::any_of(own.begin(), own.end(), [](const Selectable* s) { return s->enabled(); });
+        if (plate >= 0 && (IsDrawn(image) || IsDrawn(text) || enabledWidget))
+            found.parts.push_back({&object, box, plate});
+        if (own.empty() && IsDrawn(image)) found.panels.push_back({&object, box, order});
+        if (!canvas && CanBePlate(object, screen) &&
+            std::any_of(object.transform().Children().begin(), object.transform().Children().end(),
+                        [](const Transform* c) { return IsShownRect(c->Owner()); })) {
+            plate = static_cast<int>(found.plates.size());
+            found.plates.push_back({&object, &object, box, order, found.canvas});
+        }
+        if (text && text->enabled()) found.texts.push_back(text);
     }
-    for (Transform* child : object.transform().Children()) Collect(child->Owner(), found);
+    GameObject* card = canvas ? nullptr : CardOf(object, screen);
+    for (Transform* child : object.transform().Children()) {
+        GameObject& owner = child->Owner();
+        Collect(owner, found, screen, plate, false);
+        if (&owner == card) {
+            plate = static_cast<int>(found.plates.size());
+            found.plates.push_back({card, &object, BoundsOf(*card->GetComponent<RectTransform>()),
+                                    found.order - 1, found.canvas});
+        }
+    }
 }
 
 glm::vec2 Overlap(const Box& a, const Box& b) {
@@ -101,13 +194,12 @@ std::vector<std::string> FindLayoutProblems(World& world, ImFont& font) {
     // A copy: collecting hit tests below reuses the system's canvas list.
     const std::vector<Canvas*> canvases = ui.RootCanvases(world);
     for (Canvas* canvas : canvases) {
-        if (canvas->IsActiveAndEnabled()) Collect(canvas->gameObject(), found);
+        if (!canvas->IsActiveAndEnabled()) continue;
+        Collect(canvas->gameObject(), found, screen, -1, true);
+        ++found.canvas;
     }
     std::vector<Widget>& widgets = found.widgets;
-    auto screenWide = [&](const Box& b) {
-        return b.lo.x <= 1.0f && b.lo.y <= 1.0f && b.hi.x >= screen.x - 1.0f &&
-               b.hi.y >= screen.y - 1.0f;
-    };
+    auto screenWide = [&](const Box& b) { return IsScreenWide(b, screen); };
 
     std::vector<std::string> problems;
     // Only what the player can reach: not the screen-wide catchers of stray presses, nor what a
@@ -148,6 +240,73 @@ std::vector<std::string> FindLayoutProblems(World& world, ImFont& font) {
                 problems.push_back("'" + PathOf(w.selectable->gameObject()) + "' is covered by '" +
                                    PathOf(*p.object) + "' by " + Size(overlap) + " pixels");
             }
+        }
+    }
+    // Plates the player sees: not those a modal panel holds under it.
+    std::vector<Plate> plates = found.plates;
+    std::erase_if(plates, [&](const Plate& p) {
+        return std::any_of(all.begin(), all.end(), [&](const Widget& above) {
+            return above.order > p.order && contains(above.box, p.box) &&
+                   !IsWithin(above.selectable->gameObject(), *p.frame);
+        });
+    });
+    // A plate holds what it frames: a coin, an amount or a star beside its plate looks dropped.
+    for (const Part& part : found.parts) {
+        const Plate& plate = found.plates[part.plate];
+        const glm::vec2 out = glm::max(plate.box.lo - part.box.lo, part.box.hi - plate.box.hi);
+        const float worst = std::max(out.x, out.y);
+        if (worst > kPlateSlack) {
+            problems.push_back("'" + PathOf(*part.object) + "' sticks out of its plate '" +
+                               PathOf(*plate.object) + "' by " +
+                               std::to_string(static_cast<int>(std::lround(worst))) + " pixels");
+        }
+    }
+    // Two screens' plates drawn over each other hide one another's values.
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            if (plates[i].canvas == plates[j].canvas) continue;
+            const glm::vec2 overlap = Overlap(plates[i].box, plates[j].box);
+            if (overlap.x > 1.0f && overlap.y > 1.0f) {
+                problems.push_back("plate '" + PathOf(*plates[i].object) + "' overlaps plate '" +
+                                   PathOf(*plates[j].object) + "' by " + Size(overlap) + " pixels");
+            }
+        }
+    }
+    // A button drawn over a plate hides what the plate shows (a plate drawn over a button is a
+    // cover, found above).
+    for (const Widget& w : widgets) {
+        for (const Plate& p : plates) {
+            if (p.order >= w.order || IsWithin(w.selectable->gameObject(), *p.frame)) continue;
+            const glm::vec2 overlap = Overlap(w.box, p.box);
+            if (overlap.x > 1.0f && overlap.y > 1.0f) {
+                problems.push_back("'" + PathOf(w.selectable->gameObject()) +
+                                   "' lies over plate '" + PathOf(*p.object) + "' by " +
+                                   Size(overlap) + " pixels");
+            }
+        }
+    }
+    // The on-screen pedals and steering are drawn over the interface while the player can
+    // drive: a plate under them cannot be read, a button under them cannot be pressed.
+    PlayerInput* input = PlayerInput::Of(world);
+    if (input && input->CanPlayerDrive(world)) {
+        OnScreenControls pads;
+        pads.Layout(screen.x, screen.y);
+        for (int i = 0; i < OnScreenControls::kPadCount; ++i) {
+            const auto pad = static_cast<OnScreenControls::Pad>(i);
+            // The pads count pixels from the top, the interface from the bottom.
+            const auto& r = pads.pad(pad);
+            const Box padBox{{r.min.x, screen.y - r.max.y}, {r.max.x, screen.y - r.min.y}};
+            auto under = [&](const Box& box, const GameObject& object, const char* what) {
+                const glm::vec2 overlap = Overlap(box, padBox);
+                if (overlap.x > 1.0f && overlap.y > 1.0f) {
+                    problems.push_back(std::string(what) + "'" + PathOf(object) +
+                                       "' lies under the on-screen pad '" +
+                                       OnScreenControls::Label(pad) + "' by " + Size(overlap) +
+                                       " pixels");
+                }
+            };
+            for (const Plate& p : plates) under(p.box, *p.object, "plate ");
+            for (const Widget& w : widgets) under(w.box, w.selectable->gameObject(), "");
         }
     }
     for (Text* text : found.texts) {
