@@ -42,6 +42,11 @@ struct Fixture {
         Log::SetSink([](LogLevel, std::string_view) {});
         UseDocumentCache(&documents);
         UseParsedContentCache(&parsed);
+        // Every file as it stays, kept; then nothing more, so an input's file neither replaces
+        // the file as shipped nor stays behind as a leak in libFuzzer's eyes.
+        (void)CheckContent(assets.Root(), types);
+        documents.Seal();
+        parsed.Seal();
     }
     ~Fixture() {
         UseDocumentCache(nullptr);

@@ -76,5 +76,34 @@ TEST(ParseCacheTest, StaysWithinItsBoundDroppingTheParsesUsedLongestAgo) {
     EXPECT_EQ(*Get(cache, "a", std::string(100, 'a')), std::string(100, 'a'));
 }
 
+TEST(ParseCacheTest, SealedKeepsWhatItHadAndNothingMore) {
+    Cache cache;
+    Get(cache, "a", "shipped");
+    Get(cache, "b", "shipped");
+    cache.Seal();
+    const std::size_t parses = cache.Parses();
+    const std::size_t bytes = cache.Bytes();
+    struct Step {
+        const char* key;
+        const char* text;
+        bool parsed;
+    };
+    const Step steps[] = {
+        {"a", "input 1", true},  {"a", "shipped", false},
+        {"a", "input 1", true},  {"a", "input 1", true},  // still not kept
+        {"b", "shipped", false}, {"c", "new file", true},
+        {"c", "new file", true}, {"a", "shipped", false},
+    };
+    std::size_t expected = parses;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.key) + " " + s.text);
+        EXPECT_EQ(*Get(cache, s.key, s.text), s.text);
+        if (s.parsed) ++expected;
+        EXPECT_EQ(cache.Parses(), expected);
+    }
+    EXPECT_EQ(cache.Files(), 2u);
+    EXPECT_EQ(cache.Bytes(), bytes);
+}
+
 }  // namespace
 }  // namespace cardrive::platform::testing

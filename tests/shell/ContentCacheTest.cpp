@@ -1,7 +1,8 @@
 // Parses kept from one content check to the next (what the content fuzzer runs with) change
 // nothing the check reports: over the shipped assets and over damaged copies of them, made one
 // after the other in the same folder as the fuzzer makes them, the report with the caches is the
-// report without, byte for byte.
+// report without, byte for byte, whether the caches go on keeping what they parse or are sealed
+// after a check of the untouched copy, as the fuzzer seals them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +94,25 @@ class ContentCacheTest : public EngineFixture {
                       fs::copy_options::overwrite_existing);
     }
 
+    // Damages the copy in turn, each time comparing the check with the caches to a fresh one.
+    void RunDamages(const std::string& shipped) {
+        for (const Damage& d : kDamages) {
+            SCOPED_TRACE(d.name);
+            ASSERT_TRUE(Apply(d)) << d.file << " no longer holds what this case breaks";
+            const std::string fresh = Check(false);
+            EXPECT_NE(fresh, shipped) << "the damage went unnoticed, so this case shows nothing";
+            EXPECT_EQ(Check(true), fresh);
+            EXPECT_EQ(Check(true), fresh) << "a second check over the same damage";
+            Restore(d);
+            EXPECT_EQ(Check(true), shipped) << "the file put back was seen as it was damaged";
+        }
+        EXPECT_EQ(Check(false), shipped);
+    }
+    void Seal() {
+        documents.Seal();
+        parsed.Seal();
+    }
+
     platform::TypeRegistry types;
     platform::DocumentCache documents;
     ParsedContentCache parsed;
@@ -109,18 +129,19 @@ TEST_F(ContentCacheTest, ReportsWhatAFreshCheckReportsWhateverChanged) {
     EXPECT_EQ(Check(true), shipped);
     EXPECT_EQ(documents.Parses(), documentParses) << "unchanged files were parsed again";
     EXPECT_EQ(parsed.Parses(), ruleParses) << "unchanged files were parsed again for the rules";
+    RunDamages(shipped);
+}
 
-    for (const Damage& d : kDamages) {
-        SCOPED_TRACE(d.name);
-        ASSERT_TRUE(Apply(d)) << d.file << " no longer holds what this case breaks";
-        const std::string fresh = Check(false);
-        EXPECT_NE(fresh, shipped) << "the damage went unnoticed, so this case shows nothing";
-        EXPECT_EQ(Check(true), fresh);
-        EXPECT_EQ(Check(true), fresh) << "a second check over the same damage";
-        Restore(d);
-        EXPECT_EQ(Check(true), shipped) << "the file put back was seen as it was damaged";
-    }
-    EXPECT_EQ(Check(false), shipped);
+// As the fuzzer runs: sealed after a check of the untouched files.
+TEST_F(ContentCacheTest, SealedReportsWhatAFreshCheckReportsWhateverChanged) {
+    const std::string shipped = Check(false);
+    ASSERT_EQ(Check(true), shipped);
+    Seal();
+    const std::size_t files = documents.Files() + parsed.Files();
+    const std::size_t bytes = documents.Bytes() + parsed.Bytes();
+    RunDamages(shipped);
+    EXPECT_EQ(documents.Files() + parsed.Files(), files);
+    EXPECT_EQ(documents.Bytes() + parsed.Bytes(), bytes);
 }
 
 }  // namespace

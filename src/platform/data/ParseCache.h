@@ -39,6 +39,7 @@ class ParseCache {
         // Parsed outside the lock: a big scene takes long, and other files need not wait.
         Parsed parsed = parse(static_cast<const std::string&>(text));
         std::lock_guard lock(_mutex);
+        if (_sealed) return parsed;
         if (text.size() > _maxBytes) {
             // Kept, it would push out everything else; the old version is stale all the same.
             if (auto it = _entries.find(key); it != _entries.end()) {
@@ -54,6 +55,17 @@ class ParseCache {
         entry.lastUse = ++_uses;
         Trim();
         return parsed;
+    }
+
+    // From now on only the parses kept so far are handed out (for their bytes, as ever); other
+    // bytes are parsed every time and nothing more is kept. For a process that knows which files
+    // stay: the content fuzzer seals its caches after checking its untouched copy of the assets,
+    // so an input's file, read a few times for one input and never again, replaces nothing and
+    // leaves nothing behind (libFuzzer takes memory an input left taken for a leak and runs the
+    // input again to look).
+    void Seal() {
+        std::lock_guard lock(_mutex);
+        _sealed = true;
     }
 
     std::size_t Parses() const {  // texts parsed (not found kept) so far
@@ -95,6 +107,7 @@ class ParseCache {
     std::size_t _bytes = 0;
     std::size_t _uses = 0;
     std::size_t _parses = 0;
+    bool _sealed = false;
 };
 
 }  // namespace cardrive::platform
