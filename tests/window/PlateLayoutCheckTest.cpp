@@ -137,6 +137,24 @@ TEST_F(PlateLayoutCheckTest, PlatesOfTwoScreensAndAButtonOverAnotherScreensPlate
     EXPECT_EQ(Problems(), "{}");
 }
 
+// A plate drawn over a text hides the letters; a widget's own cover over its label is its look.
+TEST_F(PlateLayoutCheckTest, ATextUnderALaterPlateIsNamedButALockedTilesCoverIsNot) {
+    Transform* canvas = AddCanvas("Canvas", 0);
+    Add("Title", {0, 230}, {600, 100}, canvas)->AddComponent<Text>()->SetText("Statistics");
+    Add("Hint", {0, 100}, {600, 60}, canvas)->AddComponent<Text>()->SetText("Far away");
+    AddPlate("Tile", {0, 200}, canvas);
+    GameObject* tile = AddButton("MissionTile", {-400, -100}, {200, 200}, canvas);
+    Add("Number", {0, 0}, {150, 100}, &tile->transform())->AddComponent<Text>()->SetText("7");
+    GameObject* lock = AddImage("Lock", {0, 0}, {200, 200}, &tile->transform());
+    AddImage("Icon", {0, 0}, {80, 80}, &lock->transform());
+    const std::string all = Problems();
+    EXPECT_NE(all.find("text 'Statistics' of 'Canvas/Title' is covered by plate 'Canvas/Tile'"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("Hint"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Number"), std::string::npos) << all;
+}
+
 // A button greyed out until it can be used is drawn all the same: one over it looks as broken.
 TEST_F(PlateLayoutCheckTest, AGreyedOutButtonOverlappedIsNamed) {
     Transform* canvas = AddCanvas("Canvas", 0);

@@ -81,7 +81,7 @@ struct Found {
     std::vector<Panel> panels;
     std::vector<Plate> plates;
     std::vector<Part> parts;
-    std::vector<Text*> texts;
+    std::vector<std::pair<Text*, int>> texts;  // with their drawing order
     int order = 0;
     int canvas = 0;
 };
@@ -166,7 +166,7 @@ void Collect(GameObject& object, Found& found, glm::vec2 screen, int plate, bool
             plate = static_cast<int>(found.plates.size());
             found.plates.push_back({&object, &object, box, order, found.canvas});
         }
-        if (text && text->enabled()) found.texts.push_back(text);
+        if (text && text->enabled()) found.texts.push_back({text, order});
     }
     GameObject* card = canvas ? nullptr : CardOf(object, screen);
     for (Transform* child : object.transform().Children()) {
@@ -178,6 +178,27 @@ void Collect(GameObject& object, Found& found, glm::vec2 screen, int plate, bool
                                     found.order - 1, found.canvas});
         }
     }
+}
+
+// The pressable widget an object belongs to (itself or its nearest ancestor with one), or null.
+const GameObject* WidgetOf(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (t->Owner().GetComponent<Selectable>()) return &t->Owner();
+    }
+    return nullptr;
+}
+
+// Where the drawer puts the letters in the text's box: by its alignment, upper rows at the top.
+Box LettersOf(const Text& text, const Box& box, glm::vec2 extent) {
+    const int a = static_cast<int>(text.alignment());
+    const int column = a % 3, row = a / 3;
+    const float x = column == 0   ? box.lo.x
+                    : column == 1 ? (box.lo.x + box.hi.x - extent.x) * 0.5f
+                                  : box.hi.x - extent.x;
+    const float y = row == 0   ? box.hi.y - extent.y
+                    : row == 1 ? (box.lo.y + box.hi.y - extent.y) * 0.5f
+                               : box.lo.y;
+    return {{x, y}, {x + extent.x, y + extent.y}};
 }
 
 glm::vec2 Overlap(const Box& a, const Box& b) {
@@ -309,7 +330,7 @@ std::vector<std::string> FindLayoutProblems(World& world, ImFont& font) {
             for (const Widget& w : widgets) under(w.box, w.selectable->gameObject(), "");
         }
     }
-    for (Text* text : found.texts) {
+    for (const auto& [text, order] : found.texts) {
         if (text->text().empty()) continue;
         const Box box = BoundsOf(*text->gameObject().GetComponent<RectTransform>());
         const glm::vec2 room = box.hi - box.lo;
@@ -322,6 +343,28 @@ std::vector<std::string> FindLayoutProblems(World& world, ImFont& font) {
             problems.push_back("text '" + text->text() + "' of '" + PathOf(text->gameObject()) +
                                "' needs " + Size({wide.x, wrapped.y}) + " pixels but its box is " +
                                Size(room));
+        }
+        // A plate drawn later over the letters hides them, a title under a screen's own tiles
+        // as much as a hud's label under another screen's plate; not under a modal panel,
+        // whose own plates are meant to cover what lies beneath.
+        if (!IsDrawn(text) || std::any_of(all.begin(), all.end(), [&](const Widget& above) {
+                return above.order > order && contains(above.box, box) &&
+                       !IsWithin(above.selectable->gameObject(), text->gameObject());
+            }))
+            continue;
+        const Box letters = LettersOf(*text, box, {wrapped.x, wrapped.y});
+        for (const Plate& p : plates) {
+            // A widget's own cover over its label is its look: a locked tile hides its number.
+            const GameObject* widget = WidgetOf(text->gameObject());
+            if (p.order <= order || IsWithin(text->gameObject(), *p.frame) ||
+                (widget && widget == WidgetOf(*p.object)))
+                continue;
+            const glm::vec2 overlap = Overlap(letters, p.box);
+            if (overlap.x > 1.0f && overlap.y > 1.0f) {
+                problems.push_back("text '" + text->text() + "' of '" + PathOf(text->gameObject()) +
+                                   "' is covered by plate '" + PathOf(*p.object) + "' by " +
+                                   Size(overlap) + " pixels");
+            }
         }
     }
     return problems;
