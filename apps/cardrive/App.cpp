@@ -108,6 +108,9 @@ bool App::SetUp() {
     // The runs that draw every frame in a window (RunScreenshot, RunWindowed) attach one.
     options.window = _options.script.empty() && !_options.demo &&
                      (!_options.screenshot.empty() || !_options.headless);
+    // The tour plays the same on any machine: without a connection the check's dialog would
+    // stand over it, and nobody is there to answer it.
+    if (_options.demo) options.probeUrl = "";
     // The demo tours and buys on a save of its own, so a player's progress is never touched.
     if (_options.demo && _options.dataDir.empty()) {
         e.temporaryDataDir = (std::filesystem::temp_directory_path() /
