@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/AppPlatform.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -81,6 +82,15 @@ void CaseScroll::Start() {
         });
     } else {
         Log::Error("CaseScroll on '" + gameObject().name() + "' has no _slotSpawner");
+    }
+    // The game closing mid-spin (the window shut, Quit) stops the strip as closing the case
+    // does and takes the prize it offers: the spin was paid for with a video.
+    if (platform::AppPlatform* app = platform::AppPlatform::Of(world())) {
+        app->closing.Subscribe(this, [this] {
+            if (!IsCaseOpened) return;
+            EmergencyQuitCheck();
+            if (ClaimReward* panel = _rewardCaseService.Get()) panel->ProcessReward();
+        });
     }
 }
 

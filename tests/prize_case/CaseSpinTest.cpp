@@ -1,8 +1,11 @@
 // The prize case in the shipped garage: unlocking, spinning, stopping and closing.
 #include <set>
 
+#include "platform/core/Log.h"
 #include "platform/ui/UiSystem.h"
 #include "prize_case/PrizeCaseFixture.h"
+#include "shell/SavedState.h"
+#include "shell/StringConstants.h"
 
 namespace cardrive::testing {
 namespace {
@@ -174,6 +177,35 @@ TEST_F(CaseSpinTest, ClosingMidSpinOffersThePrizeAtSlotsToEndAndReopeningIsLocke
     EXPECT_EQ(CountRoots("PrizeCase"), 1);
     EXPECT_EQ(Find("PrizeCase/Strip")->transform().ChildCount(), 120);
     EXPECT_EQ(Controls(), "WatchAdButton");
+}
+
+// The game shut mid-spin (the window's close, Quit): the strip stops as when the case is closed,
+// its prize is taken before the final save, and nothing complains on the way out.
+TEST_F(CaseSpinTest, TheGameClosedMidSpinKeepsThePrizeThatClosingTheCaseOffers) {
+    OpenCase(true);
+    const int before = Balance();
+    ASSERT_TRUE(Press("PrizeCase/SpinButton"));
+    Frames(30);
+    ASSERT_TRUE(Case()->IsCaseOpened);
+    const PrizePtr expected = Spawner2()->GetSlotWithIndexPosition(Case()->SlotsToEnd);
+    ASSERT_TRUE(expected);
+    int errors = 0;
+    const auto previous = platform::Log::SetSink([&](platform::LogLevel level, std::string_view) {
+        if (level == platform::LogLevel::Error) ++errors;
+    });
+    const bool saved = game->Close();
+    ShutDown();
+    platform::Log::SetSink(previous);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(errors, 0);
+    BootToGarage();
+    if (const auto* car = dynamic_cast<const CarPrize*>(expected.get())) {
+        EXPECT_EQ(prefs->GetInt(ComposeKey(StringConstants::CarWonKey, car->_carIndex)), 3);
+    } else {
+        const auto* money = dynamic_cast<const MoneyPrize*>(expected.get());
+        ASSERT_TRUE(money);
+        EXPECT_EQ(prefs->GetInt("Money"), before + money->_amount);
+    }
 }
 
 TEST_F(CaseSpinTest, ClosingWhileNotSpinningOffersNothingAndClearsTheStrip) {
