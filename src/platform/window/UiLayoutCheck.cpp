@@ -330,7 +330,11 @@ std::vector<std::string> FindLayoutProblems(World& world, ImFont& font) {
             for (const Widget& w : widgets) under(w.box, w.selectable->gameObject(), "");
         }
     }
-    for (const auto& [text, order] : found.texts) {
+    for (const auto& entry : found.texts) {
+        // Named copies, not a structured binding: the lambdas below capture them, which
+        // clang 14 (the fuzz build's compiler) refuses for bindings.
+        Text* const text = entry.first;
+        const int order = entry.second;
         if (text->text().empty()) continue;
         const Box box = BoundsOf(*text->gameObject().GetComponent<RectTransform>());
         const glm::vec2 room = box.hi - box.lo;
