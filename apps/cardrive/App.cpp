@@ -261,11 +261,10 @@ int App::RunWindowed() {
         return kNoWindowExitCode;
     }
     window->AttachToFrames();
-    Log::Info(
-        "playing on " + window->RendererName() +
-        "; F3 frame times, F11 fullscreen, Enter or Space skips an intro, Escape pauses; Quit "
-        "on the pause panel or closing "
-        "the window quits");
+    Log::Info("playing on " + window->RendererName() +
+              "; F3 frame times, F11 fullscreen, Enter or Space skips an intro, Escape (or a "
+              "pad's Start) leaves a screen or pauses; Quit on the pause panel or closing the "
+              "window quits");
     PlayInWindow(_engine->game->world(), *window, _options.frames);
     return 0;
 }

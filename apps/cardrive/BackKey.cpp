@@ -14,8 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PlayerActions.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/window/WindowHost.h"
 #include "shell/GameBehavior.h"
 
@@ -45,18 +43,6 @@ bool Skips(const Button& button) {
     return false;
 }
 
-// Whether a click at the button's middle would press it. A dialog or an ad over it takes that
-// click, so the keys that stand for the click (Escape, Enter, the pad's A) stop there too:
-// the game is not paused, nor an intro skipped, behind a question the player has to answer.
-bool WithinReach(World& world, Button& button) {
-    const auto* rect = button.gameObject().GetComponent<RectTransform>();
-    if (!rect) return true;
-    UiSystem& ui = UiSystem::Of(world);
-    ui.UpdateLayout(world);
-    const glm::vec3 middle = rect->WorldPointAt({0.5f, 0.5f});
-    return ui.HitTest(world, {middle.x, middle.y}) == &button;
-}
-
 // The way back out of a screen laid over the scene (the career and prize screens, a shop, the
 // settings, a dialog's close, an ad's close) is the button by one of these names.
 constexpr std::array<std::string_view, 4> kBackNames = {"Back", "BackButton", "Close",
@@ -82,6 +68,9 @@ int DrawOrder(const GameObject& object) {
 
 }  // namespace
 
+// A dialog or an ad over a button takes the click, so the keys that stand for the click
+// (Escape, Enter, the pad's A) stop there too: the game is not paused, nor an intro skipped,
+// behind a question the player has to answer.
 bool PressScreenBack(World& world) {
     std::vector<Button*> buttons;
     world.FindObjectsOfType(buttons);
@@ -89,7 +78,7 @@ bool PressScreenBack(World& world) {
     int topOrder = 0;
     for (Button* b : buttons) {
         if (!b->IsOperable() || b->gameObject().IsDestroyPending() || !IsBackButton(*b)) continue;
-        if (!WithinReach(world, *b)) continue;
+        if (!PlayerActions::IsWithinReach(*b)) continue;
         const int order = DrawOrder(b->gameObject());
         // Later in the hierarchy draws over earlier on the same canvas order.
         if (!top || order >= topOrder) {
@@ -106,7 +95,7 @@ bool SkipWhatIsOnShow(World& world) {
     world.FindObjectsOfType(buttons);
     for (Button* b : buttons) {
         if (!b->IsOperable() || b->gameObject().IsDestroyPending() || !Skips(*b)) continue;
-        return WithinReach(world, *b) && static_cast<bool>(PlayerActions::Press(*b));
+        return PlayerActions::IsWithinReach(*b) && static_cast<bool>(PlayerActions::Press(*b));
     }
     return false;
 }
@@ -142,7 +131,7 @@ bool PressPauseOrResume(World& world) {
     }
     // A scene that shows both at once (resume beside a pause button) is paused when time stands.
     Button* press = resume && (!pause || world.time().timeScale == 0.0f) ? resume : pause;
-    return press && WithinReach(world, *press) && PlayerActions::Press(*press);
+    return press && PlayerActions::IsWithinReach(*press) && PlayerActions::Press(*press);
 }
 
 }  // namespace cardrive::app

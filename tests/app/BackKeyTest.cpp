@@ -12,8 +12,6 @@
 #include "platform/data/ObjectTemplate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PlayerActions.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
 namespace cardrive::testing {
@@ -104,12 +102,8 @@ TEST_F(BackKeyTest, EscapeLeavesTheGaragesScreensBeforeItPauses) {
     })) << "the car's loading overlay stayed";
     auto reachable = [&](const char* name) {
         platform::GameObject* object = Find(std::string("Canvas/") + name);
-        if (!object || !object->ActiveInHierarchy()) return false;
-        auto& ui = platform::UiSystem::Of(*world);
-        ui.UpdateLayout(*world);
-        const glm::vec3 middle =
-            object->GetComponent<platform::RectTransform>()->WorldPointAt({0.5f, 0.5f});
-        return ui.HitTest(*world, {middle.x, middle.y}) == object->GetComponent<platform::Button>();
+        return object && object->ActiveInHierarchy() &&
+               platform::PlayerActions::IsWithinReach(*object->GetComponent<platform::Button>());
     };
     ASSERT_TRUE(reachable("CityButton"));
     for (const char* opener :

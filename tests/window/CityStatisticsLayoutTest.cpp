@@ -16,20 +16,11 @@
 namespace cardrive::platform::testing {
 namespace {
 
-class CityStatisticsLayoutTest : public LayoutFixture<SceneAtSize> {
-  protected:
-    void SetUp() override {
-        StartGame(GetParam().width, GetParam().height, 1e9);  // no ad comes over the screen
-    }
-};
+class CityStatisticsLayoutTest : public SceneLayoutFixture {};
 
 TEST_P(CityStatisticsLayoutTest, TheTilesAndBackAreClearAndTheirTextsFit) {
     World& world = _game->world();
-    ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
-    GameObject* overlay = world.Find("Canvas/LoadingOverlay");
-    ASSERT_TRUE(LoadUntil([&] { return !(overlay && overlay->activeSelf()); }))
-        << "the scene never finished loading";
-    LoadingFrames(10);
+    ASSERT_TRUE(EnterScene(GetParam().scene)) << "the scene never finished loading";
     GameObject* open = world.Find("DrivingHud/StatsButton");
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->GetComponent<Button>()->Press());

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "GameEngine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cardrive::platform::testing {
 
@@ -98,11 +100,27 @@ class LayoutFixture : public ::testing::TestWithParam<Case> {
         return done();
     }
 
+    // Loads the scene and plays it until its loading overlay is gone (the car has come), and a
+    // few frames more: the screen as the player first sees it, however slow the machine.
+    bool EnterScene(const char* scene) {
+        if (!_game->scenes().LoadSceneNow(scene)) return false;
+        GameObject* overlay = _game->world().Find("Canvas/LoadingOverlay");
+        if (!LoadUntil([&] { return !(overlay && overlay->activeSelf()); })) return false;
+        LoadingFrames(10);
+        return true;
+    }
+
     std::unique_ptr<GameEngine> _game;
     ImFont* _font = nullptr;
 
   private:
     std::filesystem::path _data;
+};
+
+// A driving scene's layout at one window size, with no advert ever coming over it.
+class SceneLayoutFixture : public LayoutFixture<SceneAtSize> {
+  protected:
+    void SetUp() override { StartGame(GetParam().width, GetParam().height, 1e9); }
 };
 
 }  // namespace cardrive::platform::testing

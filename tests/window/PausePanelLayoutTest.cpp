@@ -21,22 +21,11 @@
 namespace cardrive::platform::testing {
 namespace {
 
-class PausePanelLayoutTest : public LayoutFixture<SceneAtSize> {
-  protected:
-    void SetUp() override {
-        StartGame(GetParam().width, GetParam().height, 1e9);  // no interstitial before the panel
-    }
-};
+class PausePanelLayoutTest : public SceneLayoutFixture {};
 
 TEST_P(PausePanelLayoutTest, ThePanelsButtonsAreClearOfEachOtherAndTheirTextsFit) {
     World& world = _game->world();
-    ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
-    // Until the scene's car has come and its loading overlay is gone: the panel as the player
-    // sees it, however slow the machine (a fixed count of frames was too few under sanitizers).
-    GameObject* overlay = world.Find("Canvas/LoadingOverlay");
-    ASSERT_TRUE(LoadUntil([&] { return !(overlay && overlay->activeSelf()); }))
-        << "the scene never finished loading";
-    LoadingFrames(10);
+    ASSERT_TRUE(EnterScene(GetParam().scene)) << "the scene never finished loading";
     GameObject* pause = world.Find("Canvas/PauseButton");
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(pause->GetComponent<Button>()->Press());

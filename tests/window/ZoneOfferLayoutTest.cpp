@@ -19,20 +19,11 @@
 namespace cardrive::platform::testing {
 namespace {
 
-class ZoneOfferLayoutTest : public LayoutFixture<SceneAtSize> {
-  protected:
-    void SetUp() override {
-        StartGame(GetParam().width, GetParam().height, 1e9);  // no ad comes over the card
-    }
-};
+class ZoneOfferLayoutTest : public SceneLayoutFixture {};
 
 TEST_P(ZoneOfferLayoutTest, TheOfferCardIsClearOfTheHudAndThePedals) {
     World& world = _game->world();
-    ASSERT_TRUE(_game->scenes().LoadSceneNow(GetParam().scene));
-    GameObject* overlay = world.Find("Canvas/LoadingOverlay");
-    ASSERT_TRUE(LoadUntil([&] { return !(overlay && overlay->activeSelf()); }))
-        << "the scene never finished loading";
-    LoadingFrames(10);
+    ASSERT_TRUE(EnterScene(GetParam().scene)) << "the scene never finished loading";
     // A drift may have started the counter before the car stopped in the zone.
     if (GameObject* counter = world.Find("DrivingHud/CounterPanel")) counter->SetActive(true);
     // Every kind of zone shows its own card; they share one layout, but each is looked at.

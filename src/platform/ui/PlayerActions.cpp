@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
@@ -76,6 +77,14 @@ PlayerActionResult ClickAt(World& world, const glm::vec2& screenPoint) {
     if (!hit) return {false, "no interactable widget at " + where};
     if (auto* button = dynamic_cast<Button*>(hit)) return Press(*button);
     return {false, "'" + hit->gameObject().name() + "' at " + where + " is not a button"};
+}
+
+bool IsWithinReach(Selectable& widget) {
+    const auto* rect = widget.gameObject().GetComponent<RectTransform>();
+    if (!rect) return true;
+    World& world = widget.world();
+    const glm::vec3 middle = rect->WorldPointAt({0.5f, 0.5f});
+    return UiSystem::Of(world).HitTest(world, {middle.x, middle.y}) == &widget;
 }
 
 }  // namespace cardrive::platform::PlayerActions

@@ -35,6 +35,10 @@ PlayerActionResult PickColor(ColorPicker& picker, const Color& color);
 // kinds under the point are reported as hit but not changed (they need a drag or a choice).
 PlayerActionResult ClickAt(World& world, const glm::vec2& screenPoint);
 
+// Whether a click at the widget's middle would reach it: false when a dialog, an ad or another
+// screen lies over it and takes the click. Keys that stand for a click ask this first.
+bool IsWithinReach(Selectable& widget);
+
 }  // namespace PlayerActions
 
 }  // namespace cardrive::platform

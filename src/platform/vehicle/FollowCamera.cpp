@@ -64,8 +64,8 @@ glm::vec3 FollowCamera::ClearOfWalls(const VehicleController& car, const glm::ve
     if (!physics) return wanted;
     // From above the car's middle towards where the camera would be: the first fixed thing in
     // between (a building, a wall) brings the camera in front of it, so a car backed up to a
-    // house is not seen from inside the house. Bodies that move (the car itself, cones, crates)
-    // are passed through: the camera does not jump for a cone.
+    // house is not seen from inside the house. Bodies that move (the car itself, the city's
+    // crates and signs) are passed through, and the ray runs above low things such as cones.
     const glm::vec3 pivot = car.transform().Position() + glm::vec3(0.0f, kPivotHeight, 0.0f);
     const glm::vec3 toCamera = wanted - pivot;
     const float length = glm::length(toCamera);

@@ -10,10 +10,10 @@ namespace cardrive::platform {
 
 // Sits behind and above the car it was given and looks at it, turning after the car's heading
 // with some lag, and round to the side or back on the player's camera look axis; a building or
-// wall between it and the car brings it in front of that. When it is
-// created it joins the car event of its source (the scene's car spawner), so it follows every
-// car announced from then on. Given no car (or when its car is destroyed) it stays where it is.
-// An orbit angle gives a showroom view from the side.
+// wall between it and the car brings it in front of that. When it is created it joins the car
+// event of its source (the scene's car spawner), so it follows every car announced from then on.
+// Given no car (or when its car is destroyed) it stays where it is. An orbit angle gives a
+// showroom view from the side.
 class FollowCamera : public Component {
   public:
     static void Reflect(TypeBuilder<FollowCamera>& type);
