@@ -14,6 +14,7 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "support/GameInWindow.h"
+#include "support/SdlEvents.h"
 #include "window/VirtualPad.h"
 
 namespace cardrive::testing {
@@ -44,11 +45,7 @@ class FocusPauseTest : public ::testing::Test, public GameInWindow {
         return overlay && !overlay->ActiveInHierarchy();
     }
     void LoseFocus() {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = host->WindowId();
-        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&e);
+        PushWindowEvent(host->WindowId(), SDL_WINDOWEVENT_FOCUS_LOST);
         Frames(2);
     }
     bool Paused() { return world().time().timeScale == 0.0f; }

@@ -21,6 +21,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/window/WindowHost.h"
 #include "support/GameInWindow.h"
+#include "support/SdlEvents.h"
 #include "window/VirtualPad.h"
 
 namespace cardrive::testing {
@@ -59,17 +60,7 @@ class SkipIntroTest : public ::testing::Test, public GameInWindow {
         ASSERT_FALSE(Following());
     }
 
-    void Key(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = host->WindowId();
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
+    void Key(SDL_Keycode key) { PushKeyPress(host->WindowId(), key); }
     // Window points from the top left: a tap arrives as SDL's left click.
     void Tap(int x, int y) { ClickAt(x, y); }
     void TapOn(const char* path) {

@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "shell/GameBehavior.h"
 #include "support/AllocationCounter.h"
+#include "support/SdlEvents.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -162,12 +163,7 @@ class WindowFrameAllocationTest : public ::testing::TestWithParam<WindowCase> {
         Mouse(SDL_MOUSEBUTTONUP, at);
     }
     void Key(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = host->WindowId();
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
+        cardrive::testing::PushKey(host->WindowId(), key);
     }
 
     Picture Read() {

@@ -12,6 +12,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "support/SdlEvents.h"
 
 namespace cardrive::platform::testing {
 namespace {
@@ -51,13 +52,7 @@ class WindowInput : public WindowTest {
     }
 
     void Key(SDL_Keycode key, bool repeat = false) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = host->WindowId();
-        e.key.state = SDL_PRESSED;
-        e.key.repeat = repeat ? 1 : 0;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
+        cardrive::testing::PushKey(host->WindowId(), key, true, repeat);
     }
 
     void PadButton(Uint8 button) {
@@ -68,13 +63,7 @@ class WindowInput : public WindowTest {
         SDL_PushEvent(&e);
     }
 
-    void WindowEvent(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = host->WindowId();
-        e.window.event = what;
-        SDL_PushEvent(&e);
-    }
+    void WindowEvent(Uint8 what) { cardrive::testing::PushWindowEvent(host->WindowId(), what); }
 
     // One frame of the windowed loop.
     bool Frame() {
